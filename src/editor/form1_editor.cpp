@@ -1,0 +1,339 @@
+// The table and design editor's share of the main window: reset, recording, the design list,
+// saving, mirroring and the guide lines.
+#include "editor/savedialog.h"
+#include "shell/form1.h"
+#include "store/designfile.h"
+#include "store/designrecord.h"
+
+#include <QComboBox>
+#include <QContextMenuEvent>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRadioButton>
+
+namespace karomat {
+
+namespace {
+const QStringList CushionCounts = {QStringLiteral("eine Bande"), QStringLiteral("zwei Banden"),
+                                   QStringLiteral("drei Banden"), QStringLiteral("vier Banden")};
+const QString ChooseCushionsFirst = QStringLiteral("Sie müssen erst die Anzahl der Banden wählen!");
+
+bool segmentModifier(Qt::KeyboardModifiers m)
+{
+    return m & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier);
+}
+} // namespace
+
+void Form1::wireEditor()
+{
+    connect(cmdNewDesign, &QPushButton::clicked, this, &Form1::cmdNewDesign_Click);
+    connect(cmbBandenAnz, &QComboBox::activated, this, &Form1::cmbBandenAnz_Click);
+    connect(cmdReadDesigns, &QPushButton::clicked, this, &Form1::cmdReadDesigns_Click);
+    connect(cmdSaveDesign, &QPushButton::clicked, this, &Form1::cmdSaveDesign_Click);
+    connect(cmdSpiegelH, &QPushButton::clicked, this, &Form1::cmdSpiegelH_Click);
+    connect(cmdSpiegelV, &QPushButton::clicked, this, &Form1::cmdSpiegelV_Click);
+    connect(Command1, &QPushButton::clicked, this, &Form1::Command1_Click);
+    connect(cmdClearDes, &QPushButton::clicked, this, &Form1::cmdClearDes_Click);
+    connect(lstDesign, &QListWidget::itemClicked, this, &Form1::lstDesign_Click);
+    connect(lstDesign, &QListWidget::itemDoubleClicked, this, &Form1::lstDesign_DblClick);
+    lstDesign->onPress = [this](Qt::MouseButton b) { lstDesign_MouseDown(b); };
+    txtDesignInfo->viewport()->installEventFilter(this);
+
+    table->onPress = [this](const MouseInput &in) {
+        m_tableButtonDown = in.button == Qt::LeftButton || in.button == Qt::RightButton;
+        Picture1_MouseDown(in.button, in.modifiers, float(in.pos.x()), float(in.pos.y()));
+    };
+    table->onRelease = [this](const MouseInput &in) {
+        if (m_tableButtonDown && (in.button == Qt::LeftButton || in.button == Qt::RightButton)
+            && table->rect().contains(in.pos.toPoint()))
+            Picture1_Click();
+        m_tableButtonDown = false;
+    };
+    table->onMove = [this](const MouseInput &in) { Picture1_MouseMove(float(in.pos.x()), float(in.pos.y())); };
+}
+
+// Called from Form1::eventFilter for the description box's viewport.
+bool descriptionBoxEvent(Form1 &form, QEvent *event)
+{
+    if (event->type() == QEvent::MouseButtonPress) {
+        auto *e = static_cast<QMouseEvent *>(event);
+        if (e->button() == Qt::RightButton && segmentModifier(e->modifiers())) {
+            form.txtDesignInfo_MouseDown(e->button(), e->modifiers());
+            return true;
+        }
+    } else if (event->type() == QEvent::ContextMenu) {
+        // The modified right press changed the description; no menu follows it.
+        return segmentModifier(static_cast<QContextMenuEvent *>(event)->modifiers());
+    }
+    return false;
+}
+
+void Form1::refreshTable() { table->update(); }
+
+void Form1::setCushionEnabled(bool enabled) { cmbBandenAnz->setEnabled(enabled); }
+
+void Form1::MakePiecesRound()
+{
+    for (PieceWidget *piece : picBall)
+        piece->makeRound();
+}
+
+void Form1::ResetTable(int mode)
+{
+    Recording = false;
+    txtDesignInfo->clear();
+    DesignInfo.clear();
+    DesignName.clear();
+    setCushionEnabled(true);
+    if (mode == 2) {
+        for (Line &l : linDesign)
+            l.unset();
+    } else {
+        if (mode == 1) {
+            for (Line &g : linNach3Bande)
+                g.visible = false;
+        } else {
+            cmbBandenAnz->clear();
+            cmbBandenAnz->addItems(CushionCounts);
+            cmbBandenAnz->setCurrentIndex(-1);
+            cmbBandenAnz->setEditText(QStringLiteral("Ihre Wahl !"));
+            lstDesign->clear();
+        }
+        for (QRadioButton *o : optNeueBahn)
+            o->setEnabled(false);
+        optNeueBahn[0]->setChecked(true);
+        // The recorded segments are always drawn above the other lines.
+        for (Line &l : linBahn1)
+            l.unset();
+        for (Line &l : linDesign)
+            l.unset();
+    }
+    for (int i = 0; i < PieceCount; ++i) {
+        const QPointF home = homePlace(i);
+        picBall[i]->setPlace(float(home.x()), float(home.y()));
+    }
+    refreshTable();
+}
+
+PiecePlaces Form1::piecePlaces() const
+{
+    PiecePlaces p;
+    for (int i = 0; i < PieceCount; ++i)
+        p[i] = QPointF(picBall[i]->Left(), picBall[i]->Top());
+    return p;
+}
+
+QString Form1::BuildDesignRecord(int count) const
+{
+    return buildDesignRecord(piecePlaces(), linBahn1, count, m_services.locale);
+}
+
+void Form1::ListDesigns()
+{
+    lstDesign->clear();
+    txtDesignInfo->clear();
+    const auto listing = modIniFile::ReadDesignNames(IniPath, cmbBandenAnz->currentText());
+    if (!listing.fileFound) {
+        m_services.dialogs->plain(QStringLiteral("Datei nicht gefunden!"));
+        return;
+    }
+    lstDesign->addNames(listing.names);
+}
+
+void Form1::LoadDesign()
+{
+    const QString section = cmbBandenAnz->currentText();
+    const QString key = lstDesign->selectedName();
+    const QString value = modIniFile::ReadIniValue(section, key, IniPath);
+    const LoadedDesign d = parseDesignRecord(value, section, m_services.locale);
+    for (int i = 0; i < 5; ++i) {
+        float *ends[4] = {&linDesign[i].x1, &linDesign[i].y1, &linDesign[i].x2, &linDesign[i].y2};
+        for (int f = 0; f < 4; ++f)
+            if (d.lineFields[i][f])
+                *ends[f] = *d.lineFields[i][f];
+    }
+    txtDesignInfo->setPlainText(d.description);
+    for (int i = 0; i < PieceCount; ++i) {
+        if (d.pieceFields[2 * i])
+            picBall[i]->setTop(*d.pieceFields[2 * i]);
+        if (d.pieceFields[2 * i + 1])
+            picBall[i]->setLeft(*d.pieceFields[2 * i + 1]);
+    }
+    refreshTable();
+}
+
+// ---- recording
+
+void Form1::cmdNewDesign_Click()
+{
+    cmdSaveDesign->setEnabled(false);
+    const QString cushions = cmbBandenAnz->currentText();
+    if (!mentionsCushion(cushions)) {
+        ResetTable(0);
+        m_services.dialogs->notice(ChooseCushionsFirst);
+        cmbBandenAnz->setFocus();
+        return;
+    }
+    Recording = !Recording;
+    if (Recording) {
+        setCushionEnabled(false);
+        cmdNewDesign->setText(QStringLiteral("Neues Design an"));
+        if (const int lanes = segmentCountFor(cushions)) {
+            LaneCount = lanes;
+            for (int i = 0; i < lanes; ++i)
+                optNeueBahn[i]->setEnabled(true);
+        }
+    } else {
+        cmdNewDesign->setText(QStringLiteral("Neues Design aus"));
+        LaneCount = 0;
+        setCushionEnabled(true);
+        ResetTable(1);
+    }
+}
+
+void Form1::cmbBandenAnz_Click() { ListDesigns(); }
+
+void Form1::Form_KeyUp(int key)
+{
+    if (key < Qt::Key_F1 || key > Qt::Key_F5)
+        return;
+    QRadioButton *o = optNeueBahn[key - Qt::Key_F1];
+    if (o->isEnabled())
+        o->setChecked(true);
+}
+
+void Form1::Picture1_MouseDown(Qt::MouseButton button, Qt::KeyboardModifiers shift, float x, float y)
+{
+    int s = 0;
+    for (int i = 0; i < 5; ++i)
+        if (optNeueBahn[i]->isChecked())
+            s = i;
+    if (segmentModifier(shift)) {
+        applySegmentPress(linBahn1[s], button == Qt::LeftButton, x, y);
+        refreshTable();
+    } else {
+        Picture1_MouseDownMeasuring(button);
+    }
+    LastX = x;
+    LastY = y;
+}
+
+void Form1::Picture1_Click() { cmdSaveDesign->setEnabled(designComplete(linBahn1, LaneCount)); }
+
+// ---- the design list
+
+void Form1::cmdReadDesigns_Click()
+{
+    if (!mentionsCushion(cmbBandenAnz->currentText())) {
+        m_services.dialogs->notice(ChooseCushionsFirst);
+        cmbBandenAnz->setFocus();
+        return;
+    }
+    ListDesigns();
+}
+
+void Form1::lstDesign_Click() { txtDesignInfo->clear(); }
+
+void Form1::lstDesign_DblClick()
+{
+    ResetTable(2);
+    LoadDesign();
+}
+
+void Form1::lstDesign_MouseDown(Qt::MouseButton button)
+{
+    const QString name = lstDesign->selectedName();
+    if (name.isEmpty()) {
+        m_services.dialogs->notice(QStringLiteral("Sie müssen einen Datensatz wählen!"));
+        return;
+    }
+    if (button != Qt::RightButton)
+        return;
+    if (!m_services.dialogs->ask(QStringLiteral("Wollen Sie wirklich den Datensatz \r\n\r\n") + name
+                                 + QStringLiteral("\r\n\r\nlöschen?")))
+        return;
+    const QString section = cmbBandenAnz->currentText();
+    const QString error = modIniFile::DeleteIniKey(section, name, IniPath);
+    if (!error.isEmpty()) {
+        m_services.dialogs->plain(QStringLiteral("Das Design konnte nicht gelöscht werden:\r\n") + error);
+        return;
+    }
+    lstDesign->clear();
+    ResetTable(0);
+    cmbBandenAnz->setEditText(section);
+    ListDesigns();
+}
+
+void Form1::txtDesignInfo_MouseDown(Qt::MouseButton button, Qt::KeyboardModifiers shift)
+{
+    if (button != Qt::RightButton || !segmentModifier(shift))
+        return;
+    DesignName = lstDesign->selectedName();
+    if (!DesignName.isEmpty()) {
+        const QString section = cmbBandenAnz->currentText();
+        const QString stored = modIniFile::ReadIniValue(section, DesignName, IniPath);
+        const auto record = redescribed(stored, cleanDescription(txtDesignInfo->toPlainText()));
+        if (!record) {
+            m_services.dialogs->plain(QStringLiteral("5 Unter „%1“ ist kein Design „%2“ mit Beschreibung gespeichert.")
+                                          .arg(section, DesignName));
+        } else if (m_services.dialogs->ask(QStringLiteral("Wollen Sie wirklich die Infos von ") + DesignName
+                                           + QStringLiteral(" ändern?"))) {
+            const QString error = modIniFile::WriteIniValue(section, DesignName, *record, IniPath);
+            if (error.isEmpty())
+                m_services.dialogs->notice(DesignName + QStringLiteral(" wurde geändert!"));
+            else
+                m_services.dialogs->plain(QStringLiteral("Die Beschreibung konnte nicht gespeichert werden:\r\n") + error);
+        }
+    }
+    DesignName.clear();
+}
+
+// ---- saving
+
+void Form1::cmdSaveDesign_Click()
+{
+    {
+        frmSave dialog(DesignName, DesignInfo, this);
+        m_services.runDialog(dialog);
+    }
+    const QString head = BuildDesignRecord(LaneCount);
+    if (DesignName.isEmpty())
+        return;
+    const QString error = modIniFile::WriteIniValue(cmbBandenAnz->currentText(), DesignName,
+                                                    withDescription(head, DesignInfo), IniPath);
+    if (!error.isEmpty()) {
+        // Nothing is lost: the recording stays as it is, so the user can try again.
+        m_services.dialogs->plain(QStringLiteral("Das Design konnte nicht gespeichert werden:\r\n") + error);
+        return;
+    }
+    ListDesigns();
+    ResetTable(1);
+}
+
+// ---- mirroring and guide lines
+
+void Form1::cmdSpiegelH_Click()
+{
+    for (Line &l : linDesign)
+        mirrorHorizontally(l);
+    refreshTable();
+}
+
+void Form1::cmdSpiegelV_Click()
+{
+    for (Line &l : linDesign)
+        mirrorVertically(l);
+    refreshTable();
+}
+
+void Form1::Command1_Click()
+{
+    for (Line &g : linNach3Bande)
+        g.visible = !g.visible;
+    refreshTable();
+}
+
+void Form1::cmdClearDes_Click() { ResetTable(1); }
+
+} // namespace karomat

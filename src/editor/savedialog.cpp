@@ -1,0 +1,158 @@
+#include "editor/savedialog.h"
+
+#include "shell/clicklabel.h"
+#include "shell/seams.h"
+
+#include <QEvent>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QValidator>
+
+namespace karomat {
+
+QString withoutCharacters(const QString &text, const QString &set)
+{
+    QString out;
+    out.reserve(text.size());
+    for (QChar c : text)
+        if (!set.contains(c, Qt::CaseInsensitive))
+            out += c;
+    return out;
+}
+
+namespace {
+
+// Takes the refused characters out of whatever reaches the box, so that typing and pasting
+// obey one rule.
+class FilterValidator : public QValidator {
+public:
+    FilterValidator(QString set, QObject *parent) : QValidator(parent), m_set(std::move(set)) {}
+    State validate(QString &input, int &pos) const override
+    {
+        const QString before = input.left(pos);
+        input = withoutCharacters(input, m_set);
+        pos = int(withoutCharacters(before, m_set).size());
+        return Acceptable;
+    }
+
+private:
+    QString m_set;
+};
+
+QFont dialogFont(bool bold = false)
+{
+    QFont f(QStringLiteral("Liberation Sans"));
+    f.setStyleHint(QFont::SansSerif);
+    f.setPixelSize(11);
+    f.setBold(bold);
+    return f;
+}
+
+template <typename W>
+W *place(W *w, int x, int y, int width, int height)
+{
+    w->setGeometry(x, y, width, height);
+    return w;
+}
+
+} // namespace
+
+frmSave::frmSave(QString &designName, QString &designInfo, QWidget *parent)
+    : QDialog(parent, Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint),
+      m_designName(designName), m_designInfo(designInfo)
+{
+    ensureAssets();
+    setWindowTitle(QStringLiteral(" Design speichern"));
+    setFont(dialogFont());
+    setFixedSize(381, 221);
+    setModal(true);
+
+    txtDesignName = place(new QLineEdit(this), 95, 8, 275, 23);
+    txtDesignName->setMaxLength(20);
+    txtDesignName->setToolTip(QStringLiteral("max. 20 Zeichen"));
+    txtDesignName->setValidator(new FilterValidator(NameFilterSet, txtDesignName));
+    txtDesignInfo = place(new QLineEdit(this), 95, 39, 275, 118);
+    txtDesignInfo->setMaxLength(150);
+    txtDesignInfo->setToolTip(QStringLiteral("max. 150 Zeichen"));
+    txtDesignInfo->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    txtDesignInfo->setValidator(new FilterValidator(InfoFilterSet, txtDesignInfo));
+    cmdAbbruch = place(new QPushButton(QStringLiteral("&Abbrechen"), this), 94, 166, 131, 22);
+    cmdSave = place(new QPushButton(QStringLiteral("&Speichern"), this), 238, 166, 131, 22);
+    cmdSave->setDefault(true);
+    cmdSave->setEnabled(false);
+    Label1 = place(new QLabel(QStringLiteral("Design Name:"), this), 9, 10, 86, 23);
+    Label2 = place(new QLabel(QStringLiteral("Design Info:"), this), 10, 33, 86, 23);
+    for (QLabel *l : {Label1, Label2}) {
+        l->setFont(dialogFont(true));
+        l->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    }
+    lblInfo = place(new QLabel(this), 4, 198, 373, 21);
+    QPalette pal = lblInfo->palette();
+    pal.setColor(QPalette::WindowText, QColor(0, 0, 192));
+    lblInfo->setPalette(pal);
+    imgHilfe = place(new ClickLabel(this), 19, 75, 54, 82);
+    imgHilfe->setFrameStyle(QFrame::Box | QFrame::Plain);
+    imgHilfe->setLineWidth(1);
+    imgHilfe->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    imgHilfe->setPixmap(QPixmap(QStringLiteral(":/assets/help.png")));
+    imgHilfe->setToolTip(QStringLiteral("Kreidolin"));
+
+    setTabOrder(txtDesignName, txtDesignInfo);
+    setTabOrder(txtDesignInfo, cmdAbbruch);
+    setTabOrder(cmdAbbruch, cmdSave);
+    txtDesignName->installEventFilter(this);
+    txtDesignInfo->installEventFilter(this);
+
+    connect(txtDesignName, &QLineEdit::textChanged, this,
+            [this](const QString &t) { cmdSave->setEnabled(!t.isEmpty()); });
+    connect(cmdSave, &QPushButton::clicked, this, &frmSave::cmdSave_Click);
+    connect(cmdAbbruch, &QPushButton::clicked, this, &frmSave::cmdAbbruch_Click);
+
+    // Opening: the name is empty and has the focus; the description offered is the last one.
+    m_designName.clear();
+    txtDesignInfo->setText(withoutCharacters(m_designInfo, InfoFilterSet).left(150));
+    txtDesignName->setFocus();
+    if (parent) {
+        const QRect p = parent->window()->geometry();
+        move(p.center() - QPoint(width() / 2, height() / 2));
+    }
+}
+
+bool frmSave::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() == QEvent::FocusIn) {
+        const QString lead = QStringLiteral("Folgende Zeichen dürfen nicht verwendet werden: ");
+        if (watched == txtDesignName)
+            lblInfo->setText(lead + NameFilterSet + QStringLiteral(" Leerzeichen"));
+        else if (watched == txtDesignInfo)
+            lblInfo->setText(lead + InfoFilterSet);
+    }
+    return QDialog::eventFilter(watched, event);
+}
+
+void frmSave::keyPressEvent(QKeyEvent *event)
+{
+    if (event->key() == Qt::Key_Escape) {
+        cmdAbbruch->click();
+        return;
+    }
+    QDialog::keyPressEvent(event);
+}
+
+void frmSave::cmdSave_Click()
+{
+    m_designName = txtDesignName->text();
+    m_designInfo = txtDesignInfo->text();
+    accept();
+}
+
+void frmSave::cmdAbbruch_Click()
+{
+    m_designName.clear();
+    m_designInfo = txtDesignInfo->text();
+    reject();
+}
+
+} // namespace karomat

@@ -1,0 +1,46 @@
+#pragma once
+// frmSave: names and describes a recorded design.
+#include <QDialog>
+#include <QString>
+
+class QLabel;
+class QLineEdit;
+class QPushButton;
+
+namespace karomat {
+
+class ClickLabel;
+
+// Characters that would break the design file's structure.
+inline const QString NameFilterSet = QStringLiteral("\\/:*?\"<>[]()=| ");
+inline const QString InfoFilterSet = QStringLiteral("[]()=|");
+
+// Drops every character of set from text (typed or pasted alike).
+QString withoutCharacters(const QString &text, const QString &set);
+
+class frmSave : public QDialog {
+    Q_OBJECT
+public:
+    // designName and designInfo are the shared strings the dialog hands its result back in.
+    frmSave(QString &designName, QString &designInfo, QWidget *parent);
+
+    QLineEdit *txtDesignName = nullptr;
+    QLineEdit *txtDesignInfo = nullptr;
+    QPushButton *cmdAbbruch = nullptr;
+    QPushButton *cmdSave = nullptr;
+    QLabel *Label1 = nullptr, *Label2 = nullptr, *lblInfo = nullptr;
+    ClickLabel *imgHilfe = nullptr;
+
+    void cmdSave_Click();
+    void cmdAbbruch_Click();
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
+
+private:
+    QString &m_designName;
+    QString &m_designInfo;
+};
+
+} // namespace karomat

@@ -1,0 +1,164 @@
+#include "editor/tablewidgets.h"
+
+#include <QCollator>
+#include <QMouseEvent>
+#include <QPainter>
+#include <algorithm>
+#include <cmath>
+
+namespace karomat {
+
+namespace {
+MouseInput inputOf(const QMouseEvent *e)
+{
+    return {e->button(), e->buttons(), e->modifiers(), e->position()};
+}
+
+void drawLines(QPainter &p, const Line *begin, const Line *end, const QPen &pen)
+{
+    p.setPen(pen);
+    for (const Line *l = begin; l != end; ++l)
+        if (l->visible)
+            p.drawLine(QPointF(l->x1, l->y1), QPointF(l->x2, l->y2));
+}
+} // namespace
+
+TableCanvas::TableCanvas(const QImage *image, const Lanes *recorded, const Lanes *design,
+                         const GuideLines *guides, QWidget *parent)
+    : QWidget(parent), m_image(image), m_recorded(recorded), m_design(design), m_guides(guides)
+{
+    setAttribute(Qt::WA_OpaquePaintEvent);
+    setMouseTracking(true);
+    setCursor(Qt::CrossCursor);
+}
+
+void TableCanvas::paintEvent(QPaintEvent *e)
+{
+    QPainter p(this);
+    p.fillRect(e->rect(), Qt::white);
+    p.drawImage(e->rect().topLeft(), *m_image, e->rect());
+    p.setRenderHint(QPainter::Antialiasing, false);
+    drawLines(p, m_design->data(), m_design->data() + m_design->size(),
+              QPen(QColor(255, 0, 0), 2, Qt::SolidLine, Qt::FlatCap));
+    drawLines(p, m_guides->data(), m_guides->data() + m_guides->size(),
+              QPen(palette().color(QPalette::WindowText), 1, Qt::DashDotLine, Qt::FlatCap));
+    drawLines(p, m_recorded->data(), m_recorded->data() + m_recorded->size(),
+              QPen(QColor(0, 0, 255), 2, Qt::SolidLine, Qt::FlatCap));
+}
+
+void TableCanvas::mousePressEvent(QMouseEvent *e)
+{
+    if (onPress)
+        onPress(inputOf(e));
+}
+
+void TableCanvas::mouseReleaseEvent(QMouseEvent *e)
+{
+    if (onRelease)
+        onRelease(inputOf(e));
+}
+
+void TableCanvas::mouseMoveEvent(QMouseEvent *e)
+{
+    if (onMove)
+        onMove(inputOf(e));
+}
+
+PieceWidget::PieceWidget(int index, const QPixmap &picture, const QColor &back, QWidget *table)
+    : QWidget(table), m_picture(picture)
+{
+    const QPointF size = pieceSize(index);
+    resize(int(size.x()), int(size.y()));
+    setCursor(Qt::ArrowCursor);
+    QPalette pal = palette();
+    pal.setColor(QPalette::Window, back);
+    setPalette(pal);
+    setAutoFillBackground(true);
+}
+
+void PieceWidget::setPlace(float left, float top)
+{
+    m_left = left;
+    m_top = top;
+    move(int(std::lround(left)), int(std::lround(top)));
+}
+
+void PieceWidget::makeRound()
+{
+    setMask(QRegion(0, 0, width(), height(), QRegion::Ellipse));
+}
+
+void PieceWidget::paintEvent(QPaintEvent *)
+{
+    QPainter p(this);
+    p.drawPixmap(0, 0, m_picture);
+}
+
+void PieceWidget::mousePressEvent(QMouseEvent *e)
+{
+    // Every press on the disc stays with the piece; the table never sees it.
+    e->accept();
+    if (e->button() == Qt::LeftButton) {
+        m_grip = e->position();
+        m_dragging = true;
+        raise();
+    }
+}
+
+void PieceWidget::mouseMoveEvent(QMouseEvent *e)
+{
+    e->accept();
+    if (!m_dragging || !(e->buttons() & Qt::LeftButton))
+        return;
+    const QPointF to = mapToParent(e->position()) - m_grip;
+    // Keep the piece on the table, so that it cannot be lost beyond its edge.
+    const QWidget *table = parentWidget();
+    const float left = float(std::clamp<double>(std::round(to.x()), 0, table->width() - width()));
+    const float top = float(std::clamp<double>(std::round(to.y()), 0, table->height() - height()));
+    setPlace(left, top);
+}
+
+void PieceWidget::mouseReleaseEvent(QMouseEvent *e)
+{
+    e->accept();
+    if (e->button() == Qt::LeftButton)
+        m_dragging = false;
+}
+
+void PieceWidget::mouseDoubleClickEvent(QMouseEvent *e) { e->accept(); }
+
+DesignList::DesignList(QWidget *parent) : QListWidget(parent)
+{
+    setSelectionMode(QAbstractItemView::SingleSelection);
+}
+
+void DesignList::addNames(const QStringList &names)
+{
+    QStringList all = names;
+    for (int i = 0; i < count(); ++i)
+        all.append(item(i)->text());
+    QCollator collator(QLocale(QLocale::German, QLocale::Germany));
+    collator.setCaseSensitivity(Qt::CaseInsensitive);
+    std::stable_sort(all.begin(), all.end(),
+                     [&](const QString &a, const QString &b) { return collator.compare(a, b) < 0; });
+    clear();
+    addItems(all);
+}
+
+QString DesignList::selectedName() const
+{
+    const QList<QListWidgetItem *> items = selectedItems();
+    return items.isEmpty() ? QString() : items.first()->text();
+}
+
+void DesignList::mousePressEvent(QMouseEvent *e)
+{
+    if (e->button() == Qt::LeftButton)
+        QListWidget::mousePressEvent(e);
+    else
+        e->accept();
+    if (onPress)
+        onPress(e->button());
+}
+
+} // namespace karomat

@@ -1,0 +1,83 @@
+#pragma once
+// The widgets of the table: the drawing area with its lines, the round pieces, the sorted
+// design list.
+#include "editor/table.h"
+
+#include <QImage>
+#include <QListWidget>
+#include <QWidget>
+#include <functional>
+
+namespace karomat {
+
+struct MouseInput {
+    Qt::MouseButton button = Qt::NoButton; // the button pressed or released
+    Qt::MouseButtons buttons;              // the buttons held
+    Qt::KeyboardModifiers modifiers;
+    QPointF pos;
+};
+using MouseHandler = std::function<void(const MouseInput &)>;
+
+// The table's drawing area: the picture (with at most one protractor overlay), then the
+// design and guide lines, then the recorded segments on top.
+class TableCanvas : public QWidget {
+    Q_OBJECT
+public:
+    TableCanvas(const QImage *image, const Lanes *recorded, const Lanes *design,
+                const GuideLines *guides, QWidget *parent);
+    MouseHandler onPress, onRelease, onMove;
+
+protected:
+    void paintEvent(QPaintEvent *) override;
+    void mousePressEvent(QMouseEvent *) override;
+    void mouseReleaseEvent(QMouseEvent *) override;
+    void mouseMoveEvent(QMouseEvent *) override;
+
+private:
+    const QImage *m_image;
+    const Lanes *m_recorded, *m_design;
+    const GuideLines *m_guides;
+};
+
+// A ball or pin: a small picture on the table that the left button drags.
+class PieceWidget : public QWidget {
+    Q_OBJECT
+public:
+    PieceWidget(int index, const QPixmap &picture, const QColor &back, QWidget *table);
+    float Left() const { return m_left; }
+    float Top() const { return m_top; }
+    void setPlace(float left, float top);
+    void setLeft(float left) { setPlace(left, m_top); }
+    void setTop(float top) { setPlace(m_left, top); }
+    // Only the ellipse inscribed in the piece's square is shown and takes the mouse.
+    void makeRound();
+
+protected:
+    void paintEvent(QPaintEvent *) override;
+    void mousePressEvent(QMouseEvent *) override;
+    void mouseMoveEvent(QMouseEvent *) override;
+    void mouseReleaseEvent(QMouseEvent *) override;
+    void mouseDoubleClickEvent(QMouseEvent *) override;
+
+private:
+    QPixmap m_picture;
+    float m_left = 0, m_top = 0;
+    QPointF m_grip;
+    bool m_dragging = false;
+};
+
+// The list of stored designs: sorted as a German reader expects; a left press selects before
+// onPress looks at the selection, any other press leaves the selection alone.
+class DesignList : public QListWidget {
+    Q_OBJECT
+public:
+    explicit DesignList(QWidget *parent);
+    void addNames(const QStringList &names);
+    QString selectedName() const;
+    std::function<void(Qt::MouseButton)> onPress;
+
+protected:
+    void mousePressEvent(QMouseEvent *) override;
+};
+
+} // namespace karomat

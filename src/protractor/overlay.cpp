@@ -1,0 +1,46 @@
+#include "protractor/overlay.h"
+
+#include "shell/numbers.h"
+
+#include <algorithm>
+
+namespace karomat {
+
+void TransparentBlit(QImage &destination, const QImage &source, const BlitRect &rect, int X, int Y,
+                     QRgb seeThrough)
+{
+    if (destination.format() != QImage::Format_RGB32 && destination.format() != QImage::Format_ARGB32)
+        destination.convertTo(QImage::Format_RGB32);
+    const QImage src = (source.format() == QImage::Format_RGB32 || source.format() == QImage::Format_ARGB32)
+                           ? source
+                           : source.convertToFormat(QImage::Format_RGB32);
+    const int w = rect.Right - rect.Left;
+    const int h = rect.Bottom - rect.Top;
+    const QRgb key = seeThrough & 0xFFFFFFu;
+    for (int j = 0; j < h; ++j) {
+        const int sy = rect.Top + j;
+        const int dy = Y + j;
+        if (sy < 0 || sy >= src.height() || dy < 0 || dy >= destination.height())
+            continue;
+        const QRgb *from = reinterpret_cast<const QRgb *>(src.constScanLine(sy));
+        QRgb *to = reinterpret_cast<QRgb *>(destination.scanLine(dy));
+        const int i0 = std::max({0, -X, -rect.Left});
+        const int i1 = std::min({w, destination.width() - X, src.width() - rect.Left});
+        for (int i = i0; i < i1; ++i) {
+            const QRgb px = from[rect.Left + i];
+            if ((px & 0xFFFFFFu) != key)
+                to[X + i] = px | 0xFF000000u;
+        }
+    }
+}
+
+void layOverlay(QImage &table, const QImage &cleanTable, const QImage &protractor,
+                const BlitRect &rect, int x, int y)
+{
+    const int X = int(roundEven(x - rect.Right / 2.0));
+    const int Y = int(roundEven(y - rect.Bottom / 2.0));
+    table = cleanTable; // shares the pixels until the copy below writes into them
+    TransparentBlit(table, protractor, rect, X, Y, qRgb(255, 255, 255));
+}
+
+} // namespace karomat

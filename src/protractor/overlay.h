@@ -1,0 +1,25 @@
+#pragma once
+// Laying the protractor over the table: a masked copy with one see-through colour.
+#include <QImage>
+#include <QRgb>
+
+namespace karomat {
+
+// Left, Top, Right, Bottom: the part of the source that is copied is (Right - Left) x
+// (Bottom - Top) pixels from (Left, Top).
+struct BlitRect {
+    int Left = 0, Top = 0, Right = 0, Bottom = 0;
+};
+
+// Every source pixel that is not exactly the see-through colour replaces the destination pixel
+// at (X, Y) + (sx - Left, sy - Top); a see-through pixel leaves it. Outside the destination
+// nothing is drawn.
+void TransparentBlit(QImage &destination, const QImage &source, const BlitRect &rect, int X, int Y,
+                     QRgb seeThrough);
+
+// The clean table with the protractor centred on (x, y): the protractor pixel (sx, sy) lands
+// on (X + sx - 1, Y + sy - 1) with X = round(x - Right / 2), Y = round(y - Bottom / 2).
+void layOverlay(QImage &table, const QImage &cleanTable, const QImage &protractor,
+                const BlitRect &rect, int x, int y);
+
+} // namespace karomat

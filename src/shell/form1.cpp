@@ -1,0 +1,342 @@
+#include "shell/form1.h"
+
+#include "shell/clicklabel.h"
+#include "shell/numbers.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QDir>
+#include <QGroupBox>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QScrollBar>
+
+namespace karomat {
+
+namespace {
+
+QFont interfaceFont(bool bold = false)
+{
+    QFont f(QStringLiteral("Liberation Sans"));
+    f.setStyleHint(QFont::SansSerif);
+    f.setPixelSize(11);
+    f.setBold(bold);
+    return f;
+}
+
+template <typename W>
+W *place(W *w, int x, int y, int width, int height)
+{
+    w->setGeometry(x, y, width, height);
+    return w;
+}
+
+QGroupBox *frame(QWidget *parent, const QString &caption, int x, int y, int w, int h, bool bold = false)
+{
+    auto *box = place(new QGroupBox(caption, parent), x, y, w, h);
+    if (bold)
+        box->setFont(interfaceFont(true));
+    return box;
+}
+
+// Children of a frame with a bold caption keep the normal font.
+template <typename W>
+W *normal(W *w)
+{
+    w->setFont(interfaceFont());
+    return w;
+}
+
+QPushButton *button(QWidget *parent, const QString &caption, int x, int y, int w, int h)
+{
+    return normal(place(new QPushButton(caption, parent), x, y, w, h));
+}
+
+void setBackColour(QWidget *w, const QColor &c)
+{
+    QPalette p = w->palette();
+    p.setColor(QPalette::Button, c);
+    p.setColor(QPalette::Base, c);
+    p.setColor(QPalette::Window, c);
+    w->setPalette(p);
+    w->setAutoFillBackground(true);
+}
+
+void setTextColour(QWidget *w, const QColor &c)
+{
+    QPalette p = w->palette();
+    p.setColor(QPalette::Text, c);
+    p.setColor(QPalette::WindowText, c);
+    w->setPalette(p);
+}
+
+QString joinPath(const QString &folder, const QString &file)
+{
+    if (folder.endsWith(QDir::separator()) || folder.endsWith(QLatin1Char('/')))
+        return folder + file;
+    return folder + QDir::separator() + file;
+}
+
+} // namespace
+
+Form1::Form1(const Services &services, QWidget *parent) : QWidget(parent), m_services(services)
+{
+    ensureAssets();
+    ProgramChecksum = services.programChecksum;
+    buildWindow();
+    qApp->installEventFilter(this);
+    Form_Load();
+}
+
+Form1::~Form1() { qApp->removeEventFilter(this); }
+
+void Form1::buildWindow()
+{
+    setWindowTitle(QStringLiteral("Tischfieber! (Karomat)"));
+    QIcon icon;
+    for (int size : {16, 32, 48})
+        icon.addFile(QStringLiteral(":/assets/icon%1.png").arg(size), QSize(size, size));
+    setWindowIcon(icon);
+    setFont(interfaceFont());
+    resize(848, 598);
+
+    buildTable();
+    frmDesign = frame(this, QStringLiteral(" Design "), 360, 10, 481, 357, true);
+    frmWinkel = frame(this, QStringLiteral(" Winkel "), 360, 372, 481, 190, true);
+    lblVersion = place(new ClickLabel(this), 360, 575, 481, 17);
+    lblVersion->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    lblVersion->onPress = [this] { lblVersion_MouseDown(); };
+    lblVersion->onRelease = [this] { lblVersion_MouseUp(); };
+    buildDesignFrame();
+    buildProtractorFrame();
+    wireEditor();
+    wireProtractor();
+}
+
+void Form1::buildTable()
+{
+    Picture1 = place(new QFrame(this), 8, 7, 347, 585);
+    Picture1->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+    Picture1->setLineWidth(2);
+    Picture1Image = QImage(QStringLiteral(":/assets/table.png")).convertToFormat(QImage::Format_RGB32);
+    linNach3Bande = guideLines();
+    table = new TableCanvas(&Picture1Image, &linBahn1, &linDesign, &linNach3Bande, Picture1);
+    table->setGeometry(2, 2, TableWidth, TableHeight);
+
+    static const char *pictures[PieceCount] = {"ball_white", "ball_yellow", "ball_red", "pin_green",
+                                               "pin_black", "pin_magenta", "pin_blue", "pin_red"};
+    static const char *tips[PieceCount] = {"Ball 1", "Ball 2", "Ball3", "Pin 5",
+                                           "Pin 4", "Pin 3", "Pin 2", "Pin 1"};
+    for (int i = 0; i < PieceCount; ++i) {
+        const QColor back = i == 0 ? palette().color(QPalette::Button) : palette().color(QPalette::Base);
+        picBall[i] = new PieceWidget(i, QPixmap(QStringLiteral(":/assets/%1.png").arg(QLatin1String(pictures[i]))),
+                                     back, table);
+        picBall[i]->setToolTip(QString::fromLatin1(tips[i]));
+    }
+}
+
+void Form1::buildDesignFrame()
+{
+    Frame1 = frame(frmDesign, QStringLiteral(" Neues Design "), 8, 24, 161, 225);
+    Frame2 = frame(frmDesign, QStringLiteral(" Gespeichertes Design "), 144, 24, 329, 225);
+    Frame4 = frame(frmDesign, QStringLiteral(" Beschreibung "), 8, 255, 183, 97);
+    for (QGroupBox *f : {Frame1, Frame2, Frame4})
+        normal(f);
+    Frame2->raise(); // the design list stays whole where the frames overlap
+    cmdEnde = button(frmDesign, QStringLiteral("&Ende"), 349, 276, 113, 55);
+    connect(cmdEnde, &QPushButton::clicked, this, &QWidget::close);
+
+    Label1 = place(new QLabel(QStringLiteral("Anzahl der Banden:"), Frame1), 16, 19, 118, 17);
+    Label1->setFont(interfaceFont(true));
+    cmbBandenAnz = place(new QComboBox(Frame1), 16, 35, 109, 21);
+    cmbBandenAnz->setEditable(true);
+    cmbBandenAnz->setInsertPolicy(QComboBox::NoInsert);
+    cmbBandenAnz->setEditText(QStringLiteral("."));
+    setTextColour(cmbBandenAnz, Qt::black);
+    cmdNewDesign = button(Frame1, QStringLiteral("&Neues Design an"), 16, 60, 109, 25);
+    Frame3 = frame(Frame1, QStringLiteral(" Nummer "), 17, 90, 108, 128);
+    for (int i = 0; i < 5; ++i) {
+        optNeueBahn[i] = place(new QRadioButton(QStringLiteral("Bahn %1").arg(i + 1), Frame3), 23, 26 + 18 * i, 62, 14);
+        optNeueBahn[i]->setEnabled(false);
+    }
+    optNeueBahn[0]->setChecked(true);
+
+    lstDesign = place(new DesignList(Frame2), 11, 17, 116, 199);
+    cmdReadDesigns = button(Frame2, QStringLiteral("&Designs einlesen"), 137, 17, 181, 25);
+    cmdClearDes = button(Frame2, QStringLiteral("Design &ausblenden"), 137, 47, 181, 25);
+    cmdSpiegelH = button(Frame2, QStringLiteral("&Horizontal\nspiegeln"), 137, 78, 81, 33);
+    cmdSpiegelV = button(Frame2, QStringLiteral("&Vertikal\nspiegeln"), 237, 78, 81, 33);
+    Command1 = button(Frame2, QStringLiteral("Abschlag nach\n3t'er BBande"), 137, 122, 81, 33);
+    cmdSaveDesign = button(Frame2, QStringLiteral("Design &Speichern"), 137, 191, 181, 25);
+    cmdSaveDesign->setEnabled(false);
+
+    txtDesignInfo = place(new QPlainTextEdit(Frame4), 9, 16, 164, 74);
+    txtDesignInfo->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    setTextColour(txtDesignInfo, QColor(0xFF, 0x80, 0x80));
+}
+
+void Form1::buildProtractorFrame()
+{
+    Picture2 = new QFrame(frmWinkel);
+    Picture2->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+    Picture2->setLineWidth(2);
+    setBackColour(Picture2, QColor(0xD5, 0xD5, 0xFF));
+    setPicture2Place(11 * 15, 21 * 15);
+    Picture2->resize(133, 133);
+    protractor = new ProtractorCanvas(&Picture2Image, Picture2);
+    protractor->setGeometry(Picture2->contentsRect());
+
+    Handle[0] = place(new Marker(QColor(255, 0, 0), false, frmWinkel), 150, 21, 10, 5);
+    Handle[3] = place(new Marker(QColor(0, 0, 255), false, frmWinkel), 150, 47, 10, 5);
+    Handle[1] = place(new Marker(QColor(255, 0, 0), true, protractor), 16, 20, 10, 5);
+    Handle[2] = place(new Marker(QColor(0, 0, 255), true, protractor), 16, 40, 10, 5);
+    for (int i = 1; i <= 2; ++i) {
+        Text1[i] = normal(place(new QLineEdit(frmWinkel), 163, i == 1 ? 21 : 47, 35, 19));
+        Text1[i]->setEnabled(false);
+        Text1[i]->setAlignment(Qt::AlignRight);
+        HScroll1[i] = place(new QScrollBar(Qt::Horizontal, frmWinkel), 208, i == 1 ? 21 : 47, 257, 17);
+    }
+    static const struct {
+        const char *caption;
+        int x, y;
+        QRgb colour;
+    } presets[4] = {{"&Kopf Bande", 163, 76, qRgb(0xD1, 0x9D, 0x23)},
+                    {"&Fuß Bande", 163, 104, qRgb(0xFF, 0xFF, 0x80)},
+                    {"Bande &links", 271, 76, qRgb(0xFF, 0x80, 0x80)},
+                    {"Bande &rechts", 271, 104, qRgb(0x80, 0xFF, 0x80)}};
+    for (int k = 0; k < 4; ++k) {
+        cmdSetBWinkel[k] = button(frmWinkel, QString::fromUtf8(presets[k].caption), presets[k].x, presets[k].y, 97, 22);
+        setBackColour(cmdSetBWinkel[k], QColor(presets[k].colour));
+    }
+    imgHilfe = normal(place(new ClickLabel(frmWinkel), 411, 99, 54, 82));
+    imgHilfe->setFrameStyle(QFrame::Box | QFrame::Plain);
+    imgHilfe->setLineWidth(1);
+    imgHilfe->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    imgHilfe->setPixmap(QPixmap(QStringLiteral(":/assets/help.png")));
+    imgHilfe->setCursor(Qt::WhatsThisCursor);
+    imgHilfe->setToolTip(QStringLiteral("Kreidolin - Hilfe!"));
+    imgHilfe->onClick = [this] { ShowHelp(); };
+    Picture3 = place(new QLabel(frmWinkel), 115, 133, 40, 28);
+    Picture3->hide();
+    cmdWMessen = button(frmWinkel, QStringLiteral("&Messen an!"), 163, 132, 206, 22);
+    setBackColour(cmdWMessen, QColor(0xC0, 0xC0, 0xC0));
+    txtDeltaWRot = normal(place(new QLineEdit(frmWinkel), 11, 162, 58, 19));
+    txtDeltaWBlau = normal(place(new QLineEdit(frmWinkel), 86, 162, 58, 19));
+    for (auto [box, colour] : {std::pair{txtDeltaWRot, QColor(255, 0, 0)}, std::pair{txtDeltaWBlau, QColor(0, 0, 255)}}) {
+        setBackColour(box, colour);
+        setTextColour(box, Qt::white);
+        box->setAlignment(Qt::AlignCenter);
+    }
+    shpAnschlag = place(new Marker(palette().color(QPalette::Window), false, frmWinkel), 72, 162, 10, 19);
+    Label2 = normal(place(new QLabel(QStringLiteral("Winkel von Bande"), frmWinkel), 151, 169, 106, 18));
+    Picture2->raise();
+}
+
+void Form1::setPicture2Place(int leftTwips, int topTwips)
+{
+    m_picture2LeftTwips = leftTwips;
+    m_picture2TopTwips = topTwips;
+    Picture2->move(int(roundEven(leftTwips / 15.0)), int(roundEven(topTwips / 15.0)));
+}
+
+void Form1::setText(QLineEdit *box, const QString &text)
+{
+    if (box->text() != text)
+        box->setText(text);
+}
+
+void Form1::Form_Load()
+{
+    VersionCaption = QStringLiteral("Karomat – Bandenstudio für Karambolage und Kegelbillard   Version: ")
+                     + QString::number(KAROMAT_VERSION_MAJOR) + QLatin1Char('.')
+                     + QString::number(KAROMAT_VERSION_MINOR);
+    lblVersion->setText(VersionCaption);
+    IniPath = joinPath(m_services.program.folder, m_services.program.baseName + QStringLiteral(".ini"));
+
+    const QRect area = Picture2->contentsRect();
+    ProtractorRect = {1, 1, int(roundEven(area.width())), int(roundEven(area.height()))};
+    Picture3Image = Picture1Image; // the clean table, before any overlay
+    Picture3->setPixmap(QPixmap::fromImage(Picture3Image));
+    Picture2Image = QImage(area.size(), QImage::Format_RGB32);
+    Picture2Image.fill(Qt::white);
+    Picture2AutoRedraw = true;
+    const ProtractorMetrics m = ProtractorMetrics::forArea(area.width(), area.height());
+    CentreX = m.centreX;
+    CentreY = m.centreY;
+    RangeX = m.rangeX;
+    ScaleX = m.scaleX;
+    ScaleY = m.scaleY;
+    Pi = m.pi;
+    DegToRad = m.degToRad;
+
+    for (int i = 1; i <= 2; ++i) {
+        HScroll1[i]->setRange(0, 360);
+        HScroll1[i]->setPageStep(10);
+        HScroll1[i]->setSingleStep(1);
+        HScroll1[i]->setValue(i == 1 ? 180 : 0); // the first runs the change handler
+    }
+    for (int i = 1; i <= 2; ++i)
+        setText(Text1[i], QString::number(HScroll1[i]->value()));
+    MakePiecesRound();
+    RefAngleRed = Text1[1]->text().toInt();
+    RefAngleBlue = Text1[2]->text().toInt();
+    ResetTable(0);
+    cmdSetBWinkel_Click(1);
+}
+
+bool Form1::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == txtDesignInfo->viewport())
+        return descriptionBoxEvent(*this, event) || QWidget::eventFilter(watched, event);
+    const QEvent::Type type = event->type();
+    if (type != QEvent::KeyPress && type != QEvent::KeyRelease)
+        return QWidget::eventFilter(watched, event);
+    auto *w = qobject_cast<QWidget *>(watched);
+    // Each key is looked at once, where it is first delivered: the focused control of this window.
+    if (!w || w->window() != this || (QApplication::focusWidget() ? w != QApplication::focusWidget() : w != this))
+        return QWidget::eventFilter(watched, event);
+    auto *key = static_cast<QKeyEvent *>(event);
+    if (type == QEvent::KeyRelease) {
+        if (!key->isAutoRepeat())
+            Form_KeyUp(key->key());
+        return false;
+    }
+    if (key->key() == Qt::Key_Escape)
+        return Form_KeyPress(QChar(27));
+    const QString text = key->text();
+    if (text.size() == 1)
+        return Form_KeyPress(text[0]);
+    return false;
+}
+
+bool Form1::Form_KeyPress(QChar c)
+{
+    if (c.unicode() == 27) {
+        close();
+        return true;
+    }
+    if (c == QLatin1Char('?'))
+        ShowHelp(); // the "?" still reaches the focused control afterwards
+    return false;
+}
+
+void Form1::ShowHelp()
+{
+    m_services.dialogs->notice(QStringLiteral("Hilfe finden Sie auf ") + QStringLiteral(KAROMAT_HELP_SITE));
+}
+
+void Form1::lblVersion_MouseDown()
+{
+    const QString number = QString::number(ProgramChecksum);
+    lblVersion->setText(number);
+    m_services.clipboard->clear();
+    m_services.clipboard->setText(QStringLiteral("Prüfsumme ") + m_services.program.baseName
+                                  + QStringLiteral(".exe (") + number + QLatin1Char(')'));
+}
+
+void Form1::lblVersion_MouseUp() { lblVersion->setText(VersionCaption); }
+
+} // namespace karomat

@@ -1,0 +1,174 @@
+#pragma once
+// Form1: the main window. It owns every control and the program's state; its handlers are
+// spread over the subsystems' folders (shell, editor, protractor).
+#include "editor/table.h"
+#include "editor/tablewidgets.h"
+#include "protractor/overlay.h"
+#include "protractor/protractor.h"
+#include "protractor/protractorwidgets.h"
+#include "shell/seams.h"
+
+#include <QImage>
+#include <QLocale>
+#include <QWidget>
+#include <array>
+#include <cstdint>
+
+class QComboBox;
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QPlainTextEdit;
+class QPushButton;
+class QRadioButton;
+class QScrollBar;
+class QFrame;
+
+namespace karomat {
+
+class ClickLabel;
+
+struct Services {
+    ProgramInfo program;
+    Dialogs *dialogs = nullptr;
+    Clipboard *clipboard = nullptr;
+    DialogRunner runDialog;
+    QLocale locale;           // the user's number format
+    int32_t programChecksum = -1;
+};
+
+class Form1 : public QWidget {
+    Q_OBJECT
+public:
+    explicit Form1(const Services &services, QWidget *parent = nullptr);
+    ~Form1() override;
+
+    // ---- program-wide values (one window per program)
+    QString IniPath;
+    QString DesignName;
+    QString DesignInfo;
+    int32_t ProgramChecksum = 0;
+
+    // ---- the window's state
+    BlitRect ProtractorRect;
+    bool OverlayFollows = false;
+    bool MeasureOn = false;
+    int16_t DraggedHandle = 0;
+    int CentreX = 0, CentreY = 0;
+    double ScaleX = 0, ScaleY = 0, RangeX = 0, Pi = 0, DegToRad = 0;
+    bool Recording = false;
+    int32_t RefAngleRed = 0, RefAngleBlue = 0;
+    int32_t LaneCount = 0;
+    float LastX = 0, LastY = 0;
+    QString VersionCaption;
+
+    // ---- controls
+    QFrame *Picture1 = nullptr;
+    TableCanvas *table = nullptr; // Picture1's drawing area
+    QGroupBox *frmDesign = nullptr, *frmWinkel = nullptr;
+    QGroupBox *Frame1 = nullptr, *Frame2 = nullptr, *Frame3 = nullptr, *Frame4 = nullptr;
+    ClickLabel *lblVersion = nullptr;
+    QLabel *Label1 = nullptr, *Label2 = nullptr;
+    QPushButton *cmdEnde = nullptr, *cmdNewDesign = nullptr, *cmdReadDesigns = nullptr,
+                *cmdClearDes = nullptr, *cmdSpiegelH = nullptr, *cmdSpiegelV = nullptr,
+                *Command1 = nullptr, *cmdSaveDesign = nullptr, *cmdWMessen = nullptr;
+    std::array<QPushButton *, 4> cmdSetBWinkel{};
+    QComboBox *cmbBandenAnz = nullptr;
+    std::array<QRadioButton *, 5> optNeueBahn{};
+    DesignList *lstDesign = nullptr;
+    QPlainTextEdit *txtDesignInfo = nullptr;
+    QFrame *Picture2 = nullptr;
+    ProtractorCanvas *protractor = nullptr; // Picture2's drawing area
+    std::array<Marker *, 4> Handle{};
+    std::array<QLineEdit *, 3> Text1{};     // elements 1 and 2
+    std::array<QScrollBar *, 3> HScroll1{}; // elements 1 and 2
+    ClickLabel *imgHilfe = nullptr;
+    QLabel *Picture3 = nullptr;
+    QLineEdit *txtDeltaWRot = nullptr, *txtDeltaWBlau = nullptr;
+    Marker *shpAnschlag = nullptr;
+    std::array<PieceWidget *, PieceCount> picBall{};
+    Lanes linBahn1;
+    Lanes linDesign;
+    GuideLines linNach3Bande;
+
+    // ---- images
+    QImage Picture1Image;    // the table picture plus at most one overlay
+    QImage Picture3Image;    // the clean table picture
+    QImage Picture2Image;    // the protractor's persistent image
+    bool Picture2AutoRedraw = false;
+
+    // ---- routines
+    void ResetTable(int mode);
+    void MakePiecesRound();
+    void Draw();
+    double Atan(double x, double y) const;
+    void ShowOverlayAt(int x, int y);
+    void ShowHelp();
+    void ListDesigns();
+    void LoadDesign();
+    QString BuildDesignRecord(int count) const;
+    PiecePlaces piecePlaces() const;
+    ProtractorMetrics metrics() const;
+    // What Picture2 shows: its persistent image, with the handle markers while it is off.
+    QImage protractorSurface() const;
+
+    // ---- handlers (shell)
+    void Form_Load();
+    bool Form_KeyPress(QChar c); // true when the window is closed
+    void Form_KeyUp(int key);
+    void lblVersion_MouseDown();
+    void lblVersion_MouseUp();
+    // ---- handlers (editor)
+    void cmdNewDesign_Click();
+    void cmbBandenAnz_Click();
+    void Picture1_MouseDown(Qt::MouseButton button, Qt::KeyboardModifiers shift, float x, float y);
+    void Picture1_Click();
+    void cmdReadDesigns_Click();
+    void lstDesign_Click();
+    void lstDesign_DblClick();
+    void lstDesign_MouseDown(Qt::MouseButton button);
+    void txtDesignInfo_MouseDown(Qt::MouseButton button, Qt::KeyboardModifiers shift);
+    void cmdSaveDesign_Click();
+    void cmdSpiegelH_Click();
+    void cmdSpiegelV_Click();
+    void Command1_Click();
+    void cmdClearDes_Click();
+    // ---- handlers (protractor)
+    void HScroll1_Change(int index);
+    void Text1_Change(int index);
+    void Text1_KeyDown(int index, int keyCode, int shift);
+    void Picture2_MouseDown(Qt::MouseButton button, float x, float y);
+    void Picture2_MouseMove(Qt::MouseButtons buttons, float x, float y);
+    void Picture2_MouseUp();
+    void cmdSetBWinkel_Click(int index);
+    void cmdWMessen_Click();
+    void Picture1_MouseMove(float x, float y);
+    void Picture1_MouseDownMeasuring(Qt::MouseButton button); // a press without modifier keys
+
+    Services &services() { return m_services; }
+    // Sets a text box only when the text really changes, so its change handler runs once.
+    static void setText(QLineEdit *box, const QString &text);
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    void buildWindow();
+    void buildDesignFrame();
+    void buildProtractorFrame();
+    void buildTable();
+    void wireEditor();
+    void wireProtractor();
+    void setPicture2Place(int leftTwips, int topTwips);
+    void setCushionEnabled(bool enabled);
+    void refreshTable();
+
+    Services m_services;
+    int m_picture2LeftTwips = 0, m_picture2TopTwips = 0;
+    bool m_tableButtonDown = false;
+};
+
+// The description box's share of the window's event filter.
+bool descriptionBoxEvent(Form1 &form, QEvent *event);
+
+} // namespace karomat
