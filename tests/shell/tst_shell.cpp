@@ -1,0 +1,164 @@
+#include "shell/clicklabel.h"
+#include "support/fixture.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QScrollBar>
+
+using namespace karomat;
+using namespace karomat::test;
+
+class TestShell : public QObject {
+    Q_OBJECT
+
+    static void showActive(Form1 &f)
+    {
+        f.show();
+        f.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&f));
+    }
+
+private slots:
+    void stateRightAfterTheLoad()
+    {
+        Fixture fx;
+        Form1 &f = fx.f();
+        QCOMPARE(f.Text1[1]->text(), QStringLiteral("180"));
+        QCOMPARE(f.Text1[2]->text(), QStringLiteral("0"));
+        QCOMPARE(f.txtDeltaWRot->text(), QStringLiteral("0"));
+        QCOMPARE(f.txtDeltaWBlau->text(), QStringLiteral("0"));
+        QCOMPARE(f.RefAngleRed, 180);
+        QCOMPARE(f.RefAngleBlue, 0);
+        QCOMPARE(f.LaneCount, 0);
+        QVERIFY(!f.Recording);
+        QVERIFY(f.MeasureOn);
+        QVERIFY(!f.OverlayFollows);
+        QCOMPARE(f.cmdWMessen->text(), QStringLiteral("Winkelmesser aus!"));
+        QVERIFY(f.optNeueBahn[0]->isChecked());
+        for (QRadioButton *o : f.optNeueBahn)
+            QVERIFY(!o->isEnabled());
+        QVERIFY(!f.cmdSaveDesign->isEnabled());
+        QCOMPARE(f.lblVersion->text(), f.VersionCaption);
+        QVERIFY(f.VersionCaption.endsWith(QStringLiteral("   Version: 1.2")));
+        QCOMPARE(f.cmbBandenAnz->currentText(), QStringLiteral("Ihre Wahl !"));
+        QCOMPARE(f.cmbBandenAnz->count(), 4);
+        QCOMPARE(f.cmbBandenAnz->itemText(3), QStringLiteral("vier Banden"));
+        QCOMPARE(f.HScroll1[1]->maximum(), 360);
+        QCOMPARE(f.HScroll1[1]->pageStep(), 10);
+        // Metrics follow from the protractor's 129 x 129 drawing area.
+        QCOMPARE(f.ProtractorRect.Right, 129);
+        QCOMPARE(f.ProtractorRect.Bottom, 129);
+        QCOMPARE(f.CentreX, 64);
+        QCOMPARE(f.CentreY, 64);
+        QCOMPARE(f.ScaleX, 3.225);
+        QCOMPARE(f.DegToRad, std::atan(1.0) / 45);
+        // Nothing of the protractor reaches the table after the load.
+        QCOMPARE(f.Picture1Image, f.Picture3Image);
+    }
+
+    void windowLayout()
+    {
+        Fixture fx;
+        Form1 &f = fx.f();
+        QCOMPARE(f.windowTitle(), QStringLiteral("Tischfieber! (Karomat)"));
+        QCOMPARE(f.size(), QSize(848, 598));
+        QCOMPARE(f.table->mapTo(&f, QPoint(0, 0)), QPoint(10, 9));
+        QCOMPARE(f.table->size(), QSize(343, 581));
+        QCOMPARE(f.Picture1Image.size(), QSize(343, 581));
+        QCOMPARE(f.protractor->size(), QSize(129, 129));
+        QCOMPARE(f.cmdEnde->mapTo(&f, QPoint(0, 0)), QPoint(360 + 349, 10 + 276));
+        QCOMPARE(f.lstDesign->mapTo(&f, QPoint(0, 0)), QPoint(360 + 144 + 11, 10 + 24 + 17));
+        QCOMPARE(f.cmdWMessen->geometry(), QRect(163, 132, 206, 22));
+        QCOMPARE(f.picBall[0]->size(), QSize(16, 17));
+        QCOMPARE(f.picBall[0]->toolTip(), QStringLiteral("Ball 1"));
+        QCOMPARE(f.picBall[2]->toolTip(), QStringLiteral("Ball3"));
+        QCOMPARE(f.imgHilfe->toolTip(), QStringLiteral("Kreidolin - Hilfe!"));
+    }
+
+    void iniPathFollowsTheProgramName()
+    {
+        Fixture fx(QStringLiteral("Banden"));
+        QCOMPARE(fx.f().IniPath, QDir::toNativeSeparators(fx.dir.filePath(QStringLiteral("Banden.ini"))));
+        const ProgramInfo p = ProgramInfo::fromExecutable(QStringLiteral("/opt/tools/Karomat"));
+        QCOMPARE(p.folder, QStringLiteral("/opt/tools"));
+        QCOMPARE(p.baseName, QStringLiteral("Karomat"));
+    }
+
+    void versionLabelShowsAndCopiesTheChecksum_data()
+    {
+        QTest::addColumn<int>("button");
+        QTest::addColumn<int>("checksum");
+        QTest::newRow("left, unreadable file") << int(Qt::LeftButton) << -1;
+        QTest::newRow("right, negative CRC") << int(Qt::RightButton) << int(0xCBF43926u);
+        QTest::newRow("middle, abc") << int(Qt::MiddleButton) << 891568578;
+    }
+    void versionLabelShowsAndCopiesTheChecksum()
+    {
+        QFETCH(int, button);
+        QFETCH(int, checksum);
+        Fixture fx(QStringLiteral("Karomat"), checksum);
+        Form1 &f = fx.f();
+        const QString number = QString::number(checksum);
+        QTest::mousePress(f.lblVersion, Qt::MouseButton(button));
+        QCOMPARE(f.lblVersion->text(), number);
+        QCOMPARE(fx.clipboard.text, QStringLiteral("Prüfsumme Karomat.exe (") + number + QStringLiteral(")"));
+        QTest::mouseRelease(f.lblVersion, Qt::MouseButton(button));
+        QCOMPARE(f.lblVersion->text(), f.VersionCaption);
+        QTest::mousePress(f.lblVersion, Qt::MouseButton(button));
+        QCOMPARE(fx.clipboard.history.size(), 2);
+        QCOMPARE(fx.clipboard.history[0], fx.clipboard.history[1]);
+    }
+
+    void escapeEndsWhereverTheFocusIs_data()
+    {
+        QTest::addColumn<QString>("control");
+        QTest::newRow("description box") << "txtDesignInfo";
+        QTest::newRow("cushion-count box") << "cmbBandenAnz";
+        QTest::newRow("design list") << "lstDesign";
+    }
+    void escapeEndsWhereverTheFocusIs()
+    {
+        QFETCH(QString, control);
+        Fixture fx;
+        Form1 &f = fx.f();
+        showActive(f);
+        QWidget *w = control == QLatin1String("txtDesignInfo") ? static_cast<QWidget *>(f.txtDesignInfo)
+                     : control == QLatin1String("cmbBandenAnz") ? static_cast<QWidget *>(f.cmbBandenAnz)
+                                                                : static_cast<QWidget *>(f.lstDesign);
+        w->setFocus();
+        QTRY_COMPARE(QApplication::focusWidget() != nullptr, true);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+        QVERIFY(!f.isVisible());
+        QCOMPARE(fx.dialogs.total(), 0);
+    }
+
+    void questionMarkShowsHelpAndStillTypes()
+    {
+        Fixture fx;
+        Form1 &f = fx.f();
+        showActive(f);
+        f.txtDesignInfo->setFocus();
+        QTest::keyClicks(f.txtDesignInfo, QStringLiteral("a?b"));
+        QCOMPARE(f.txtDesignInfo->toPlainText(), QStringLiteral("a?b"));
+        QCOMPARE(fx.dialogs.notices, QStringList{QStringLiteral("Hilfe finden Sie auf " KAROMAT_HELP_SITE)});
+        QTest::mouseClick(f.imgHilfe, Qt::LeftButton);
+        QCOMPARE(fx.dialogs.notices.size(), 2);
+        QCOMPARE(fx.dialogs.notices[1], fx.dialogs.notices[0]);
+        QVERIFY(f.isVisible());
+    }
+
+    void exitButtonCloses()
+    {
+        Fixture fx;
+        showActive(fx.f());
+        fx.f().cmdEnde->click();
+        QVERIFY(!fx.f().isVisible());
+    }
+};
+
+QTEST_MAIN(TestShell)
+#include "tst_shell.moc"
