@@ -9,6 +9,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QValidator>
+#include <algorithm>
 
 namespace karomat {
 
@@ -24,21 +25,27 @@ QString withoutCharacters(const QString &text, const QString &set)
 
 namespace {
 
-// Takes the refused characters out of whatever reaches the box, so that typing and pasting
-// obey one rule.
+// Takes the refused characters out of whatever reaches the box, then cuts what was just
+// typed or pasted (the text before the cursor) to the limit; typing and pasting obey one rule.
 class FilterValidator : public QValidator {
 public:
-    FilterValidator(QString set, QObject *parent) : QValidator(parent), m_set(std::move(set)) {}
+    FilterValidator(QString set, int limit, QObject *parent)
+        : QValidator(parent), m_set(std::move(set)), m_limit(limit) {}
     State validate(QString &input, int &pos) const override
     {
-        const QString before = input.left(pos);
-        input = withoutCharacters(input, m_set);
-        pos = int(withoutCharacters(before, m_set).size());
+        QString before = withoutCharacters(input.left(pos), m_set);
+        const QString after = withoutCharacters(input.mid(pos), m_set);
+        const qsizetype excess = before.size() + after.size() - m_limit;
+        if (excess > 0)
+            before.chop(std::min(excess, before.size()));
+        input = (before + after).left(m_limit);
+        pos = int(std::min(before.size(), input.size()));
         return Acceptable;
     }
 
 private:
     QString m_set;
+    int m_limit;
 };
 
 QFont dialogFont(bool bold = false)
@@ -70,14 +77,12 @@ frmSave::frmSave(QString &designName, QString &designInfo, QWidget *parent)
     setModal(true);
 
     txtDesignName = place(new QLineEdit(this), 95, 8, 275, 23);
-    txtDesignName->setMaxLength(20);
     txtDesignName->setToolTip(QStringLiteral("max. 20 Zeichen"));
-    txtDesignName->setValidator(new FilterValidator(NameFilterSet, txtDesignName));
+    txtDesignName->setValidator(new FilterValidator(NameFilterSet, 20, txtDesignName));
     txtDesignInfo = place(new QLineEdit(this), 95, 39, 275, 118);
-    txtDesignInfo->setMaxLength(150);
     txtDesignInfo->setToolTip(QStringLiteral("max. 150 Zeichen"));
     txtDesignInfo->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    txtDesignInfo->setValidator(new FilterValidator(InfoFilterSet, txtDesignInfo));
+    txtDesignInfo->setValidator(new FilterValidator(InfoFilterSet, 150, txtDesignInfo));
     cmdAbbruch = place(new QPushButton(QStringLiteral("&Abbrechen"), this), 94, 166, 131, 22);
     cmdSave = place(new QPushButton(QStringLiteral("&Speichern"), this), 238, 166, 131, 22);
     cmdSave->setDefault(true);

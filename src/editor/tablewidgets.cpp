@@ -83,10 +83,26 @@ void PieceWidget::setPlace(float left, float top)
     move(int(std::lround(left)), int(std::lround(top)));
 }
 
-void PieceWidget::makeRound()
+QRegion inscribedEllipse(int width, int height)
 {
-    setMask(QRegion(0, 0, width(), height(), QRegion::Ellipse));
+    // Row by row, every pixel whose centre lies inside the ellipse; Qt's own elliptic region
+    // drops the top row of a 16 x 17 square.
+    QRegion region;
+    const double a = width / 2.0, b = height / 2.0;
+    for (int y = 0; y < height; ++y) {
+        const double dy = (y + 0.5 - b) / b;
+        if (dy * dy > 1)
+            continue;
+        const double half = a * std::sqrt(1 - dy * dy);
+        const int x0 = int(std::ceil(a - half - 0.5));
+        const int x1 = int(std::floor(a + half - 0.5));
+        if (x1 >= x0)
+            region += QRect(x0, y, x1 - x0 + 1, 1);
+    }
+    return region;
 }
+
+void PieceWidget::makeRound() { setMask(inscribedEllipse(width(), height())); }
 
 void PieceWidget::paintEvent(QPaintEvent *)
 {

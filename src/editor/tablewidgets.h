@@ -39,6 +39,9 @@ private:
     const GuideLines *m_guides;
 };
 
+// The ellipse inscribed in a width x height square, as whole pixels.
+QRegion inscribedEllipse(int width, int height);
+
 // A ball or pin: a small picture on the table that the left button drags.
 class PieceWidget : public QWidget {
     Q_OBJECT

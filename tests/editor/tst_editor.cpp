@@ -1,4 +1,428 @@
-#include <QTest>
-class T : public QObject { Q_OBJECT };
-QTEST_MAIN(T)
+#include "store/designfile.h"
+#include "support/fixture.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QRadioButton>
+
+using namespace karomat;
+using namespace karomat::test;
+
+namespace {
+const QByteArray WorkedLine =
+    "Test1={400|150|180|230|120|90|565|4|565|4|565|4|565|4|565|4}158|408|302|300;302|300|42|120;42|120|237|187;(Test)";
+const QString ChooseFirst = QStringLiteral("Sie müssen erst die Anzahl der Banden wählen!");
+
+// Records the worked example: three segments, then the balls dragged into place.
+void recordWorkedExample(Fixture &fx)
+{
+    Form1 &f = fx.f();
+    fx.chooseCushions(QStringLiteral("zwei Banden"));
+    f.cmdNewDesign_Click();
+    const float ends[3][4] = {{158, 408, 302, 300}, {302, 300, 42, 120}, {42, 120, 237, 187}};
+    for (int i = 0; i < 3; ++i) {
+        f.Form_KeyUp(Qt::Key_F1 + i);
+        fx.tableClick(Qt::LeftButton, Qt::ShiftModifier, ends[i][0], ends[i][1]);
+        fx.tableClick(Qt::RightButton, Qt::ShiftModifier, ends[i][2], ends[i][3]);
+    }
+    f.picBall[0]->setPlace(150, 400);
+    f.picBall[1]->setPlace(230, 180);
+    f.picBall[2]->setPlace(90, 120);
+}
+
+QList<float> ends(const Line &l) { return {l.x1, l.y1, l.x2, l.y2}; }
+} // namespace
+
+class TestEditor : public QObject {
+    Q_OBJECT
+private slots:
+    void recordingToggle()
+    {
+        Fixture fx;
+        Form1 &f = fx.f();
+        fx.chooseCushions(QStringLiteral("zwei Banden"));
+        f.cmdNewDesign_Click();
+        QVERIFY(f.Recording);
+        QCOMPARE(f.LaneCount, 3);
+        QCOMPARE(f.cmdNewDesign->text(), QStringLiteral("Neues Design an"));
+        QVERIFY(!f.cmbBandenAnz->isEnabled());
+        QVERIFY(f.optNeueBahn[2]->isEnabled() && !f.optNeueBahn[3]->isEnabled());
+
+        fx.tableClick(Qt::LeftButton, Qt::ShiftModifier, 100, 200);
+        f.cmdNewDesign_Click(); // switched off
+        QVERIFY(!f.Recording);
+        QCOMPARE(f.LaneCount, 0);
+        QCOMPARE(f.cmdNewDesign->text(), QStringLiteral("Neues Design aus"));
+        QVERIFY(f.cmbBandenAnz->isEnabled());
+        QCOMPARE(f.linBahn1[0].x1, Unset);
+        QVERIFY(!f.optNeueBahn[0]->isEnabled());
+        QVERIFY(!f.cmdSaveDesign->isEnabled());
+        QCOMPARE(fx.dialogs.plains, QStringList{QStringLiteral("Datei nicht gefunden!")}); // no design file yet
+        QVERIFY(fx.dialogs.notices.isEmpty());
+    }
+
+    void recordingNeedsACushionCount()
+    {
+        Fixture fx;
+        Form1 &f = fx.f();
+        f.LaneCount = 4;
+        f.linBahn1[0] = Line{1, 2, 3, 4};
+        f.cmdNewDesign_Click();
+        QCOMPARE(fx.dialogs.notices, QStringList{ChooseFirst});
+        QVERIFY(!f.Recording);
+        QCOMPARE(f.LaneCount, 4);
+        QCOMPARE(f.linBahn1[0].x1, Unset);
+        QCOMPARE(f.cmbBandenAnz->currentText(), QStringLiteral("Ihre Wahl !"));
+
+        // Typed in capitals: passes the test, matches no entry.
+        Fixture fy;
+        fy.f().cmbBandenAnz->setEditText(QStringLiteral("BANDE"));
+        fy.f().cmdNewDesign_Click();
+        QVERIFY(fy.f().Recording);
+        QCOMPARE(fy.f().LaneCount, 0);
+        QCOMPARE(fy.f().cmdNewDesign->text(), QStringLiteral("Neues Design an"));
+        for (QRadioButton *o : fy.f().optNeueBahn)
+            QVERIFY(!o->isEnabled());
+    }
+
+    void functionKeysSelectEnabledSegments()
+    {
+        Fixture fx;
+        Form1 &f = fx.f();
+        f.show();
+        f.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&f));
+        fx.chooseCushions(QStringLiteral("eine Bande"));
+        f.cmdNewDesign_Click();
+        f.lstDesign->setFocus();
+        QTest::keyClick(f.lstDesign, Qt::Key_F3);
+        QVERIFY(f.optNeueBahn[0]->isChecked());
+        QTest::keyClick(f.lstDesign, Qt::Key_F2, Qt::ShiftModifier);
+        QVERIFY(f.optNeueBahn[1]->isChecked());
+    }
+
+    void modifiedPressesAndCompleteness_data()
+    {
+        QTest::addColumn<int>("modifier");
+        QTest::newRow("Shift") << int(Qt::ShiftModifier);
+        QTest::newRow("Ctrl") << int(Qt::ControlModifier);
+        QTest::newRow("Alt") << int(Qt::AltModifier);
+        QTest::newRow("Shift+Ctrl") << int(Qt::ShiftModifier | Qt::ControlModifier);
+    }
+    void modifiedPressesAndCompleteness()
+    {
+        QFETCH(int, modifier);
+        const auto m = Qt::KeyboardModifiers(modifier);
+        Fixture fx;
+        Form1 &f = fx.f();
+        fx.chooseCushions(QStringLiteral("eine Bande"));
+        f.cmdNewDesign_Click();
+        fx.tableClick(Qt::LeftButton, m, 100, 200);
+        QCOMPARE(ends(f.linBahn1[0]), QList<float>({100, 200, 100, 200}));
+        QVERIFY(!f.cmdSaveDesign->isEnabled());
+        fx.tableClick(Qt::RightButton, m, 150, 250);
+        QCOMPARE(ends(f.linBahn1[0]), QList<float>({100, 200, 150, 250}));
+        QCOMPARE(QPointF(f.LastX, f.LastY), QPointF(150, 250));
+        f.Form_KeyUp(Qt::Key_F2);
+        fx.tableClick(Qt::RightButton, m, 0, 30); // x 0 is set but not above 0
+        QCOMPARE(ends(f.linBahn1[1]), QList<float>({0, 30, 0, 30}));
+        QVERIFY(!f.cmdSaveDesign->isEnabled());
+        fx.tableClick(Qt::LeftButton, m, 10, 30);
+        QCOMPARE(ends(f.linBahn1[1]), QList<float>({10, 30, 0, 30}));
+        QVERIFY(!f.cmdSaveDesign->isEnabled());
+        fx.tableClick(Qt::RightButton, m, 20, 40);
+        QVERIFY(f.cmdSaveDesign->isEnabled());
+        // A press without modifier records nothing.
+        fx.tableClick(Qt::LeftButton, {}, 5, 5);
+        QCOMPARE(ends(f.linBahn1[1]), QList<float>({10, 30, 20, 40}));
+        QCOMPARE(QPointF(f.LastX, f.LastY), QPointF(5, 5));
+    }
+
+    void anyClickEnablesSavingWithoutSegments()
+    {
+        Fixture fx;
+        fx.tableClick(Qt::LeftButton, {}, 50, 50);
+        QVERIFY(fx.f().cmdSaveDesign->isEnabled());
+    }
+
+    void savingTheWorkedExample()
+    {
+        Fixture fx;
+        Form1 &f = fx.f();
+        recordWorkedExample(fx);
+        QVERIFY(f.cmdSaveDesign->isEnabled());
+        fx.saveAs(QStringLiteral("Test1"), QStringLiteral("  Test  "));
+        QCOMPARE(fx.readIni(), "[zwei Banden]\r\n" + WorkedLine + "\r\n");
+        QCOMPARE(f.lstDesign->count(), 1);
+        QCOMPARE(f.lstDesign->item(0)->text(), QStringLiteral("Test1"));
+        QCOMPARE(f.linBahn1[0].x1, Unset); // mode 1 reset
+        QCOMPARE(f.picBall[0]->pos(), QPoint(2, 490));
+        QCOMPARE(f.LaneCount, 3);
+        QVERIFY(f.cmdSaveDesign->isEnabled());
+
+        // Loading it back puts everything in place.
+        f.lstDesign->setCurrentRow(0);
+        f.lstDesign_DblClick();
+        QCOMPARE(ends(f.linDesign[0]), QList<float>({158, 408, 302, 300}));
+        QCOMPARE(ends(f.linDesign[2]), QList<float>({42, 120, 237, 187}));
+        QCOMPARE(f.linDesign[3].x1, Unset);
+        QCOMPARE(f.picBall[1]->pos(), QPoint(230, 180));
+        QCOMPARE(f.txtDesignInfo->toPlainText(), QStringLiteral("Test"));
+        QCOMPARE(fx.dialogs.plains, QStringList{QStringLiteral("Datei nicht gefunden!")}); // before the first save
+        QVERIFY(fx.dialogs.notices.isEmpty());
+    }
+
+    void cancelKeepsEverything()
+    {
+        Fixture fx;
+        Form1 &f = fx.f();
+        recordWorkedExample(fx);
+        fx.onSaveDialog = [](frmSave &d) {
+            d.txtDesignName->setText(QStringLiteral("x"));
+            d.txtDesignInfo->setText(QStringLiteral("erste Idee"));
+            d.cmdAbbruch->click();
+        };
+        f.cmdSaveDesign_Click();
+        QVERIFY(f.DesignName.isEmpty());
+        QCOMPARE(f.DesignInfo, QStringLiteral("erste Idee"));
+        QVERIFY(f.Recording);
+        QCOMPARE(f.linBahn1[2].x2, 237.0f);
+        QVERIFY(!QFile::exists(fx.iniPath()));
+        // The next dialog offers the description again.
+        QString offered;
+        fx.onSaveDialog = [&](frmSave &d) {
+            offered = d.txtDesignInfo->text();
+            d.close(); // the close box: a cancel that keeps DesignInfo
+        };
+        f.cmdSaveDesign_Click();
+        QCOMPARE(offered, QStringLiteral("erste Idee"));
+        QCOMPARE(f.DesignInfo, QStringLiteral("erste Idee"));
+    }
+
+    void failedSaveLosesNothing()
+    {
+        Fixture fx;
+        Form1 &f = fx.f();
+        fx.writeIni("[eine Bande]\r\nalt=x\r\n");
+        QFile::setPermissions(fx.iniPath(), QFileDevice::ReadOwner);
+        recordWorkedExample(fx);
+        fx.saveAs(QStringLiteral("Test1"), QStringLiteral("Test"));
+        QFile::setPermissions(fx.iniPath(), QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+        QCOMPARE(fx.dialogs.plains.size(), 1);
+        QVERIFY(fx.dialogs.plains[0].startsWith(QStringLiteral("Das Design konnte nicht gespeichert werden:\r\n")));
+        QCOMPARE(fx.readIni(), QByteArray("[eine Bande]\r\nalt=x\r\n"));
+        QVERIFY(f.Recording);
+        QCOMPARE(f.LaneCount, 3);
+        QCOMPARE(ends(f.linBahn1[1]), QList<float>({302, 300, 42, 120}));
+        QCOMPARE(f.picBall[0]->pos(), QPoint(150, 400));
+        QVERIFY(f.optNeueBahn[2]->isEnabled());
+    }
+
+    void dialogFilters_data()
+    {
+        QTest::addColumn<QString>("typedName");
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("typedInfo");
+        QTest::addColumn<QString>("info");
+        QTest::newRow("blank dropped") << "a b" << "ab" << "x" << "x";
+        QTest::newRow("every name filter character")
+            << "a\\/:*?\"<>[]()=| b" << "ab" << "ok: fine?" << "ok: fine?";
+        QTest::newRow("description filter") << "n" << "n" << "a=b(c)[d]|e" << "abcde";
+        QTest::newRow("21st name character refused") << QString(21, 'k') << QString(20, 'k') << "" << "";
+        QTest::newRow("151st description character refused") << "n" << "n" << QString(151, 'z') << QString(150, 'z');
+        QTest::newRow("umlauts pass") << "Übung" << "Übung" << "für Rückläufer" << "für Rückläufer";
+    }
+    void dialogFilters()
+    {
+        QFETCH(QString, typedName);
+        QFETCH(QString, name);
+        QFETCH(QString, typedInfo);
+        QFETCH(QString, info);
+        QString n, i;
+        frmSave d(n, i, nullptr);
+        // QTest types ASCII only; other characters arrive as the input method inserts them.
+        const auto type = [](QLineEdit *box, const QString &text) {
+            for (QChar c : text) {
+                if (c.unicode() < 128)
+                    QTest::keyClicks(box, QString(c));
+                else
+                    box->insert(QString(c));
+            }
+        };
+        type(d.txtDesignName, typedName);
+        type(d.txtDesignInfo, typedInfo);
+        QCOMPARE(d.txtDesignName->text(), name);
+        QCOMPARE(d.txtDesignInfo->text(), info);
+        QCOMPARE(d.cmdSave->isEnabled(), !name.isEmpty());
+        d.cmdSave->click();
+        QCOMPARE(n, name);
+        QCOMPARE(i, info);
+    }
+
+    void dialogPasteIsFilteredAndCut()
+    {
+        QString n, i;
+        frmSave d(n, i, nullptr);
+        QApplication::clipboard()->setText(QStringLiteral("a=b [c]|d (e) f/g:h*i?j\"k<l>m n o p q r s t u v"));
+        d.txtDesignName->paste();
+        QCOMPARE(d.txtDesignName->text(), QStringLiteral("abcdefghijklmnopqrst"));
+        d.txtDesignInfo->paste();
+        QCOMPARE(d.txtDesignInfo->text(), QStringLiteral("ab cd e f/g:h*i?j\"k<l>m n o p q r s t u v"));
+    }
+
+    void dialogHintsAndEnableRule()
+    {
+        QString n, i = QStringLiteral("alt");
+        frmSave d(n, i, nullptr);
+        d.show();
+        d.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&d));
+        QCOMPARE(d.size(), QSize(381, 221));
+        QCOMPARE(d.windowTitle(), QStringLiteral(" Design speichern"));
+        QCOMPARE(d.txtDesignInfo->text(), QStringLiteral("alt"));
+        QVERIFY(!d.cmdSave->isEnabled());
+        QTRY_VERIFY(d.txtDesignName->hasFocus());
+        QCOMPARE(d.lblInfo->text(), QStringLiteral("Folgende Zeichen dürfen nicht verwendet werden: \\/:*?\"<>[]()=|  Leerzeichen"));
+        d.txtDesignInfo->setFocus();
+        QTRY_COMPARE(d.lblInfo->text(), QStringLiteral("Folgende Zeichen dürfen nicht verwendet werden: []()=|"));
+        QTest::keyClicks(d.txtDesignName, QStringLiteral("ab"));
+        QVERIFY(d.cmdSave->isEnabled());
+        QTest::keyClick(d.txtDesignName, Qt::Key_Backspace);
+        QTest::keyClick(d.txtDesignName, Qt::Key_Backspace);
+        QVERIFY(!d.cmdSave->isEnabled());
+        QTest::keyClicks(d.txtDesignName, QStringLiteral("c"));
+        QTest::keyClick(d.txtDesignName, Qt::Key_Return);
+        QCOMPARE(n, QStringLiteral("c"));
+        QVERIFY(!d.isVisible());
+    }
+
+    void readingDesignsNeedsACushionCount()
+    {
+        Fixture fx;
+        Form1 &f = fx.f();
+        f.lstDesign->addNames({QStringLiteral("keep")});
+        f.cmdReadDesigns_Click();
+        QCOMPARE(fx.dialogs.notices, QStringList{ChooseFirst});
+        QCOMPARE(f.lstDesign->count(), 1);
+        fx.chooseCushions(QStringLiteral("eine Bande"));
+        QCOMPARE(fx.dialogs.plains, QStringList{QStringLiteral("Datei nicht gefunden!")});
+        QCOMPARE(f.lstDesign->count(), 0);
+    }
+
+    void listIsSortedForGermanReaders()
+    {
+        Fixture fx;
+        fx.writeIni("[eine Bande]\r\nzebra=()\r\n\xC4rger=()\r\nAbend=()\r\nbogen=()\r\n\r\n[zwei Banden]\r\nnicht=()\r\n");
+        fx.chooseCushions(QStringLiteral("eine Bande"));
+        QStringList shown;
+        for (int i = 0; i < fx.f().lstDesign->count(); ++i)
+            shown << fx.f().lstDesign->item(i)->text();
+        QCOMPARE(shown, (QStringList{"Abend", "Ärger", "bogen", "zebra"}));
+    }
+
+    void deleting()
+    {
+        Fixture fx;
+        Form1 &f = fx.f();
+        fx.writeIni("[zwei Banden]\r\nA=(a)\r\nB=(b)\r\n");
+        fx.chooseCushions(QStringLiteral("zwei Banden"));
+        f.lstDesign_MouseDown(Qt::LeftButton); // nothing selected yet
+        QCOMPARE(fx.dialogs.notices, QStringList{QStringLiteral("Sie müssen einen Datensatz wählen!")});
+        f.lstDesign->setCurrentRow(0);
+        f.lstDesign_MouseDown(Qt::LeftButton);
+        QCOMPARE(fx.dialogs.questions.size(), 0);
+
+        f.lstDesign_MouseDown(Qt::RightButton); // answered No
+        QCOMPARE(fx.dialogs.questions, QStringList{QStringLiteral("Wollen Sie wirklich den Datensatz \r\n\r\nA\r\n\r\nlöschen?")});
+        QCOMPARE(f.lstDesign->count(), 2);
+        QVERIFY(fx.readIni().contains("A=(a)"));
+
+        fx.dialogs.answers = {true};
+        f.lstDesign_MouseDown(Qt::RightButton);
+        QCOMPARE(fx.readIni(), QByteArray("[zwei Banden]\r\nB=(b)\r\n"));
+        QCOMPARE(f.cmbBandenAnz->currentText(), QStringLiteral("zwei Banden"));
+        QCOMPARE(f.cmbBandenAnz->count(), 4);
+        QCOMPARE(f.lstDesign->count(), 1);
+        QCOMPARE(f.lstDesign->item(0)->text(), QStringLiteral("B"));
+    }
+
+    void failedDeleteChangesNothing()
+    {
+        Fixture fx;
+        Form1 &f = fx.f();
+        fx.writeIni("[zwei Banden]\r\nA=(a)\r\n");
+        fx.chooseCushions(QStringLiteral("zwei Banden"));
+        f.lstDesign->setCurrentRow(0);
+        f.linDesign[0] = Line{1, 2, 3, 4};
+        QFile::setPermissions(fx.iniPath(), QFileDevice::ReadOwner);
+        fx.dialogs.answers = {true};
+        f.lstDesign_MouseDown(Qt::RightButton);
+        QFile::setPermissions(fx.iniPath(), QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+        QCOMPARE(fx.dialogs.plains.size(), 1);
+        QVERIFY(fx.dialogs.plains[0].startsWith(QStringLiteral("Das Design konnte nicht gelöscht werden:\r\n")));
+        QCOMPARE(f.lstDesign->count(), 1);
+        QCOMPARE(f.linDesign[0].x1, 1.0f);
+        QCOMPARE(fx.readIni(), QByteArray("[zwei Banden]\r\nA=(a)\r\n"));
+    }
+
+    void describingAnew()
+    {
+        Fixture fx;
+        Form1 &f = fx.f();
+        fx.writeIni("[zwei Banden]\r\n" + WorkedLine + "\r\nleer=\r\n");
+        fx.chooseCushions(QStringLiteral("zwei Banden"));
+        // Nothing selected: nothing happens.
+        f.txtDesignInfo_MouseDown(Qt::RightButton, Qt::ShiftModifier);
+        QCOMPARE(fx.dialogs.total(), 0);
+        QVERIFY(f.DesignName.isEmpty());
+
+        f.lstDesign->setCurrentRow(f.lstDesign->row(f.lstDesign->findItems(QStringLiteral("Test1"), Qt::MatchExactly)[0]));
+        f.txtDesignInfo->setPlainText(QStringLiteral(" zwei\r\nZeilen (mit) = | [x] "));
+        f.txtDesignInfo_MouseDown(Qt::RightButton, {}); // no modifier: left to the box
+        QCOMPARE(fx.dialogs.total(), 0);
+        f.txtDesignInfo_MouseDown(Qt::RightButton, Qt::ControlModifier); // answered No
+        QCOMPARE(fx.dialogs.questions, QStringList{QStringLiteral("Wollen Sie wirklich die Infos von Test1 ändern?")});
+        QVERIFY(fx.readIni().contains("(Test)"));
+        fx.dialogs.answers = {true};
+        f.txtDesignInfo_MouseDown(Qt::RightButton, Qt::AltModifier);
+        QCOMPARE(fx.dialogs.notices, QStringList{QStringLiteral("Test1 wurde geändert!")});
+        QVERIFY(fx.readIni().contains(WorkedLine.left(WorkedLine.indexOf('(')) + "( zwei Zeilen mit   x )\r\nleer=\r\n"));
+        QVERIFY(f.DesignName.isEmpty());
+
+        // A record without "(": reported, nothing asked, nothing written.
+        f.lstDesign->setCurrentRow(f.lstDesign->row(f.lstDesign->findItems(QStringLiteral("leer"), Qt::MatchExactly)[0]));
+        const QByteArray before = fx.readIni();
+        f.txtDesignInfo_MouseDown(Qt::RightButton, Qt::ShiftModifier);
+        QCOMPARE(fx.dialogs.plains.size(), 1);
+        QVERIFY(fx.dialogs.plains[0].startsWith(QStringLiteral("5 ")));
+        QCOMPARE(fx.dialogs.questions.size(), 2);
+        QCOMPARE(fx.readIni(), before);
+    }
+
+    void mirrorHideAndGuideLines()
+    {
+        Fixture fx;
+        Form1 &f = fx.f();
+        f.linDesign[0] = Line{100, 50, 344, 567};
+        f.cmdSpiegelH_Click();
+        QCOMPARE(ends(f.linDesign[0]), QList<float>({244, 50, 0, 567}));
+        f.cmdSpiegelV_Click();
+        QCOMPARE(ends(f.linDesign[0]), QList<float>({244, 517, 0, 0}));
+        f.cmdSpiegelV_Click();
+        QCOMPARE(ends(f.linDesign[0]), QList<float>({244, 50, 0, 0}));
+        QCOMPARE(f.linDesign[1].x1, Unset);
+        f.Command1_Click();
+        QVERIFY(f.linNach3Bande[7].visible);
+        f.Command1_Click();
+        QVERIFY(!f.linNach3Bande[0].visible);
+        f.Command1_Click();
+        f.cmdClearDes_Click();
+        QVERIFY(!f.linNach3Bande[3].visible);
+        QCOMPARE(f.linDesign[0].x1, Unset);
+    }
+};
+
+QTEST_MAIN(TestEditor)
 #include "tst_editor.moc"
