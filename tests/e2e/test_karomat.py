@@ -1,0 +1,298 @@
+#!/usr/bin/env python3
+"""Karomat as a user meets it: the real program in a real X window (Xvfb), driven with
+xdotool, its clipboard read with xclip, its screen read from screenshots.
+
+Usage: test_karomat.py PATH/TO/Karomat [SHOT_FOLDER]
+"""
+import os
+import shutil
+import subprocess
+import sys
+import tempfile
+import time
+import unittest
+import zlib
+
+EXE = None
+SHOTS = None
+TABLE = (10, 9)  # the table's drawing area in the window
+WINDOW_TITLE = r"^Tischfieber! \(Karomat\)$"  # a pattern for xdotool search
+WORKED_LINE = ("Test1={400|150|180|230|120|90|565|4|565|4|565|4|565|4|565|4}"
+               "158|408|302|300;302|300|42|120;42|120|237|187;(Test)")
+
+
+def run(*args, check=True, **kw):
+    return subprocess.run(args, check=check, capture_output=True, text=True, **kw)
+
+
+class Screen:
+    """A screenshot as rows of (r, g, b)."""
+
+    def __init__(self, display, name=None):
+        data = subprocess.run(["import", "-display", display, "-window", "root", "-depth", "8", "ppm:-"],
+                              check=True, capture_output=True).stdout
+        parts, pos = [], 0
+        while len(parts) < 4:  # P6, width, height, maxval
+            while data[pos:pos + 1].isspace():
+                pos += 1
+            start = pos
+            while not data[pos:pos + 1].isspace():
+                pos += 1
+            parts.append(data[start:pos])
+        self.width, self.height = int(parts[1]), int(parts[2])
+        self.pixels = data[pos + 1:]
+        if name and SHOTS:
+            subprocess.run(["convert", "ppm:-", os.path.join(SHOTS, name + ".png")], input=data, check=False)
+
+    def at(self, x, y):
+        i = 3 * (y * self.width + x)
+        return tuple(self.pixels[i:i + 3])
+
+
+class Karomat:
+    """One copy of the program in a folder of its own."""
+
+    def __init__(self, display, folder, name="Karomat"):
+        self.display, self.folder = display, folder
+        self.exe = os.path.join(folder, name)
+        if not os.path.exists(self.exe):
+            shutil.copy(EXE, self.exe)
+        self.env = dict(os.environ, DISPLAY=display, XDG_RUNTIME_DIR=folder, LC_ALL="C.UTF-8")
+        self.env.pop("QT_QPA_PLATFORM", None)
+        self.proc = None
+        self.window = None
+
+    def start(self):
+        self.proc = subprocess.Popen([self.exe], cwd=self.folder, env=self.env,
+                                     stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        self.window = self.wait_for(WINDOW_TITLE)
+        out = self.xdo("getwindowgeometry", "--shell", self.window)
+        geo = dict(line.split("=") for line in out.split())
+        self.x, self.y = int(geo["X"]), int(geo["Y"])
+        self.size = (int(geo["WIDTH"]), int(geo["HEIGHT"]))
+        time.sleep(0.3)
+        return self
+
+    def xdo(self, *args):
+        return run("xdotool", *[str(a) for a in args], env=self.env).stdout.strip()
+
+    def wait_for(self, title, timeout=15):
+        end = time.time() + timeout
+        while time.time() < end:
+            found = run("xdotool", "search", "--onlyvisible", "--name", title, check=False, env=self.env).stdout.split()
+            if found:
+                return found[-1]
+            time.sleep(0.1)
+        raise AssertionError("no window " + title)
+
+    def gone(self, title):
+        return not run("xdotool", "search", "--onlyvisible", "--name", title, check=False, env=self.env).stdout.split()
+
+    # Pointer and keys, in window coordinates.
+    def move(self, x, y):
+        self.xdo("mousemove", "--sync", self.x + x, self.y + y)
+
+    def click(self, x, y, button=1, modifier=None, repeat=1):
+        self.move(x, y)
+        if modifier:
+            self.xdo("keydown", modifier)
+        self.xdo("click", "--repeat", repeat, "--delay", 80, button)
+        if modifier:
+            self.xdo("keyup", modifier)
+        time.sleep(0.15)
+
+    def table_click(self, x, y, button=1, modifier=None):
+        self.click(TABLE[0] + x, TABLE[1] + y, button, modifier)
+
+    def drag(self, x0, y0, x1, y1):
+        self.move(x0, y0)
+        self.xdo("mousedown", 1)
+        for k in range(1, 11):
+            self.move(x0 + (x1 - x0) * k // 10, y0 + (y1 - y0) * k // 10)
+        self.xdo("mouseup", 1)
+        time.sleep(0.15)
+
+    def key(self, *keys):
+        self.xdo("key", "--delay", 60, *keys)
+        time.sleep(0.15)
+
+    def type(self, text):
+        self.xdo("type", "--delay", 40, text)
+        time.sleep(0.15)
+
+    def screen(self, name=None):
+        time.sleep(0.25)
+        return Screen(self.display, name)
+
+    def pixel(self, shot, x, y):
+        return shot.at(self.x + x, self.y + y)
+
+    def table_pixel(self, shot, x, y):
+        return self.pixel(shot, TABLE[0] + x, TABLE[1] + y)
+
+    def ini(self):
+        path = os.path.join(self.folder, os.path.basename(self.exe) + ".ini")
+        with open(path, "rb") as f:
+            return f.read()
+
+    def stop(self):
+        if self.proc and self.proc.poll() is None:
+            self.proc.kill()
+            self.proc.wait()
+
+
+def signed(n):
+    return n - (1 << 32) if n & 0x80000000 else n
+
+
+RED, BLACK, WHITE = (255, 0, 0), (0, 0, 0), (255, 255, 255)
+
+
+class E2E(unittest.TestCase):
+    @classmethod
+    def setUpClass(cls):
+        r, w = os.pipe()
+        cls.xvfb = subprocess.Popen(["Xvfb", "-displayfd", str(w), "-screen", "0", "1280x1024x24", "-nolisten", "tcp"],
+                                    pass_fds=(w,), stderr=subprocess.DEVNULL)
+        os.close(w)
+        number = b""
+        while not number.endswith(b"\n"):
+            chunk = os.read(r, 16)
+            if not chunk:
+                raise RuntimeError("Xvfb did not start")
+            number += chunk
+        os.close(r)
+        cls.display = ":" + number.decode().strip()
+
+    @classmethod
+    def tearDownClass(cls):
+        cls.xvfb.terminate()
+        cls.xvfb.wait()
+
+    def setUp(self):
+        self.tmp = tempfile.mkdtemp(prefix="karomat-e2e-")
+        self.apps = []
+
+    def tearDown(self):
+        for app in self.apps:
+            app.stop()
+        shutil.rmtree(self.tmp, ignore_errors=True)
+
+    def app(self, name="Karomat", folder=None):
+        a = Karomat(self.display, folder or self.tmp, name)
+        self.apps.append(a)
+        return a
+
+    def test_window_and_table(self):
+        k = self.app().start()
+        self.assertEqual(k.size, (848, 598))
+        shot = k.screen("start")
+        # The table picture at (10, 9): the corners of the rail and the playing area.
+        self.assertEqual(k.table_pixel(shot, 170, 300), WHITE)          # playing area
+        r, g, b = k.table_pixel(shot, 30, 120)                            # brown rail
+        self.assertTrue(abs(r - 0x87) < 8 and abs(g - 0x63) < 8 and abs(b - 0x17) < 8, (r, g, b))
+        self.assertEqual(k.pixel(shot, 9, 8), k.pixel(shot, 9, 300))     # the sunken border
+        self.assertNotEqual(k.pixel(shot, 9, 300), k.table_pixel(shot, 0, 300))
+        # The start-up protractor: one horizontal line through the centre of its area.
+        cx, cy = 360 + 11 + 2 + 64, 372 + 21 + 2 + 64
+        self.assertEqual(k.pixel(shot, cx + 30, cy), BLACK)
+        self.assertEqual(k.pixel(shot, cx, cy + 25), WHITE)
+
+    def test_second_start_is_refused(self):
+        first = self.app().start()
+        second = self.app()
+        proc = subprocess.Popen([second.exe], cwd=self.tmp, env=second.env,
+                                stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        box = second.wait_for("^Karomat$")
+        second.screen("second-start")
+        name = run("xdotool", "getwindowname", box, env=second.env).stdout.strip()
+        self.assertEqual(name, "Karomat")
+        run("xdotool", "windowfocus", "--sync", box, env=second.env, check=False)
+        second.xdo("key", "Return")
+        self.assertEqual(proc.wait(timeout=10), 0)
+        self.assertIsNone(first.proc.poll())
+        self.assertFalse(first.gone(WINDOW_TITLE))
+
+    def test_version_label_copies_the_checksum(self):
+        k = self.app().start()
+        with open(k.exe, "rb") as f:
+            crc = signed(zlib.crc32(f.read()))
+        k.move(800, 583)
+        k.xdo("mousedown", 3)
+        time.sleep(0.3)
+        clip = run("xclip", "-o", "-selection", "clipboard", env=k.env).stdout
+        k.xdo("mouseup", 3)
+        self.assertEqual(clip, "Prüfsumme Karomat.exe (%d)" % crc)
+
+    def test_escape_ends(self):
+        k = self.app().start()
+        k.key("Escape")
+        self.assertEqual(k.proc.wait(timeout=10), 0)
+
+    def test_record_save_show_and_mirror(self):
+        open(os.path.join(self.tmp, "Karomat.ini"), "wb").close()
+        k = self.app().start()
+        # "zwei Banden": the second entry of the cushion-count box.
+        k.click(16 + 360 + 8 + 50, 35 + 10 + 24 + 10)
+        k.key("ctrl+a")
+        k.key("Down", "Down")
+        k.click(360 + 8 + 16 + 50, 10 + 24 + 60 + 12)  # "Neues Design an"
+        segments = [(158, 408, 302, 300), (302, 300, 42, 120), (42, 120, 237, 187)]
+        for i, (x1, y1, x2, y2) in enumerate(segments):
+            k.key("F%d" % (i + 1))
+            k.table_click(x1, y1, 1, "shift")
+            k.table_click(x2, y2, 3, "shift")
+        # The balls, grabbed at their centres and dropped so that their corners land in place.
+        for (home_x, home_y), (to_x, to_y) in (((2, 490), (150, 400)), ((2, 510), (230, 180)), ((2, 530), (90, 120))):
+            k.drag(TABLE[0] + home_x + 8, TABLE[1] + home_y + 8, TABLE[0] + to_x + 8, TABLE[1] + to_y + 8)
+        k.screen("recorded")
+        k.click(360 + 144 + 137 + 90, 10 + 24 + 191 + 12)  # "Design Speichern"
+        k.wait_for("Design speichern")
+        k.screen("save-dialog")
+        k.type("Test1")
+        k.key("Tab")
+        k.type("Test")
+        k.key("Return")
+        time.sleep(0.4)
+        lines = k.ini().split(b"\r\n")
+        self.assertEqual(lines[0], b"[zwei Banden]")
+        self.assertEqual(lines[1].decode("cp1252"), WORKED_LINE)
+
+        # Double-click the stored design: its red segments appear.
+        k.click(360 + 144 + 11 + 30, 10 + 24 + 17 + 8, repeat=2)
+        shot = k.screen("shown")
+        self.assertEqual(k.table_pixel(shot, (158 + 302) // 2, (408 + 300) // 2), RED)
+        self.assertEqual(k.table_pixel(shot, 172, 210), RED)  # halfway along the second segment
+        # Mirrored horizontally, the first segment runs from (186, 408) to (42, 300).
+        k.click(360 + 144 + 137 + 40, 10 + 24 + 78 + 16)
+        shot = k.screen("mirrored")
+        self.assertEqual(k.table_pixel(shot, (186 + 42) // 2, (408 + 300) // 2), RED)
+        self.assertNotEqual(k.table_pixel(shot, (158 + 302) // 2, (408 + 300) // 2), RED)
+
+    def test_protractor_over_the_table(self):
+        k = self.app().start()
+        clean = k.screen()
+        k.click(360 + 271 + 40, 372 + 76 + 11)  # "Bande links": the arms turn upright
+        shot = k.screen("preset-links")
+        cx, cy = 360 + 11 + 2 + 64, 372 + 21 + 2 + 64
+        self.assertEqual(k.pixel(shot, cx, cy - 30), BLACK)
+        self.assertEqual(k.pixel(shot, cx + 30, cy), WHITE)
+        # A click on the table, then one step of the red scroll bar: the protractor lies there.
+        k.table_click(200, 300)
+        k.click(360 + 208 + 250, 372 + 21 + 8)  # right arrow of the red scroll bar
+        shot = k.screen("overlay")
+        X, Y = 200 - 64, 300 - 64  # round(200 - 64.5) is 136
+        self.assertEqual(k.table_pixel(shot, X + 63, Y + 63 - 30), BLACK)  # the blue arm, up
+        self.assertEqual(k.table_pixel(shot, 100, 100), k.table_pixel(clean, 100, 100))
+        self.assertEqual(k.table_pixel(shot, 200, 450), k.table_pixel(clean, 200, 450))
+
+
+if __name__ == "__main__":
+    EXE = os.path.abspath(sys.argv[1])
+    SHOTS = sys.argv[2] if len(sys.argv) > 2 else os.environ.get("KAROMAT_E2E_SHOTS")
+    if SHOTS:
+        os.makedirs(SHOTS, exist_ok=True)
+    result = unittest.main(argv=[sys.argv[0], "-v"], exit=False).result
+    failed = len(result.failures) + len(result.errors)
+    print("%d passed, %d failed" % (result.testsRun - failed, failed))
+    sys.exit(1 if failed else 0)
