@@ -31,5 +31,11 @@ fi
 if [ ! -f build/build.ninja ]; then
   cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
 fi
-cmake --build build | grep -vE '^\[[0-9]+/[0-9]+\]|^ninja: (Entering|no work)' || true
-test -x build/Karomat
+log=$(mktemp)
+if ! cmake --build build >"$log" 2>&1; then
+  cat "$log" >&2
+  rm -f "$log"
+  exit 1
+fi
+grep -iE 'warning' "$log" || true
+rm -f "$log"

@@ -78,7 +78,10 @@ QImage Form1::protractorSurface() const
 void Form1::ShowOverlayAt(int x, int y)
 {
     layOverlay(Picture1Image, Picture3Image, protractorSurface(), ProtractorRect, x, y);
-    table->update();
+    // Only where the old and the new overlay lie can the table have changed.
+    const QRect now = overlayArea(ProtractorRect, x, y) & table->rect();
+    table->repaint(QRegion(m_overlayArea) + now);
+    m_overlayArea = now;
 }
 
 void Form1::HScroll1_Change(int index)

@@ -34,13 +34,19 @@ void TransparentBlit(QImage &destination, const QImage &source, const BlitRect &
     }
 }
 
-void layOverlay(QImage &table, const QImage &cleanTable, const QImage &protractor,
-                const BlitRect &rect, int x, int y)
+QRect overlayArea(const BlitRect &rect, int x, int y)
 {
     const int X = int(roundEven(x - rect.Right / 2.0));
     const int Y = int(roundEven(y - rect.Bottom / 2.0));
+    return QRect(X, Y, rect.Right - rect.Left, rect.Bottom - rect.Top);
+}
+
+void layOverlay(QImage &table, const QImage &cleanTable, const QImage &protractor,
+                const BlitRect &rect, int x, int y)
+{
+    const QRect area = overlayArea(rect, x, y);
     table = cleanTable; // shares the pixels until the copy below writes into them
-    TransparentBlit(table, protractor, rect, X, Y, qRgb(255, 255, 255));
+    TransparentBlit(table, protractor, rect, area.x(), area.y(), qRgb(255, 255, 255));
 }
 
 } // namespace karomat

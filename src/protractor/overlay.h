@@ -1,6 +1,7 @@
 #pragma once
 // Laying the protractor over the table: a masked copy with one see-through colour.
 #include <QImage>
+#include <QRect>
 #include <QRgb>
 
 namespace karomat {
@@ -16,6 +17,9 @@ struct BlitRect {
 // nothing is drawn.
 void TransparentBlit(QImage &destination, const QImage &source, const BlitRect &rect, int X, int Y,
                      QRgb seeThrough);
+
+// The table pixels an overlay centred on (x, y) covers.
+QRect overlayArea(const BlitRect &rect, int x, int y);
 
 // The clean table with the protractor centred on (x, y): the protractor pixel (sx, sy) lands
 // on (X + sx - 1, Y + sy - 1) with X = round(x - Right / 2), Y = round(y - Bottom / 2).

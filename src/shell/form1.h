@@ -166,6 +166,7 @@ private:
     Services m_services;
     int m_picture2LeftTwips = 0, m_picture2TopTwips = 0;
     bool m_tableButtonDown = false;
+    QRect m_overlayArea; // where the last overlay lies on the table
 };
 
 // The description box's share of the window's event filter.

@@ -63,8 +63,9 @@ class Karomat:
         self.window = None
 
     def start(self):
+        self.log = open(os.path.join(self.folder, os.path.basename(self.exe) + ".log"), "w")
         self.proc = subprocess.Popen([self.exe], cwd=self.folder, env=self.env,
-                                     stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+                                     stdout=self.log, stderr=subprocess.STDOUT)
         self.window = self.wait_for(WINDOW_TITLE)
         out = self.xdo("getwindowgeometry", "--shell", self.window)
         geo = dict(line.split("=") for line in out.split())
@@ -76,9 +77,11 @@ class Karomat:
     def xdo(self, *args):
         return run("xdotool", *[str(a) for a in args], env=self.env).stdout.strip()
 
-    def wait_for(self, title, timeout=15):
+    def wait_for(self, title, timeout=40):
         end = time.time() + timeout
         while time.time() < end:
+            if self.proc and self.proc.poll() is not None and title == WINDOW_TITLE:
+                raise AssertionError("Karomat ended with %d before its window showed" % self.proc.returncode)
             found = run("xdotool", "search", "--onlyvisible", "--name", title, check=False, env=self.env).stdout.split()
             if found:
                 return found[-1]

@@ -1,0 +1,68 @@
+// ShowOverlayAt with the repaint of the table, against the floor of one copy of the clean table.
+#include "shell/form1.h"
+
+#include <QApplication>
+#include <QImage>
+#include <benchmark/benchmark.h>
+
+namespace {
+
+struct Quiet : karomat::Dialogs, karomat::Clipboard {
+    void notice(const QString &) override {}
+    bool ask(const QString &) override { return false; }
+    void plain(const QString &) override {}
+    void clear() override {}
+    void setText(const QString &) override {}
+};
+
+karomat::Form1 &form()
+{
+    static Quiet quiet;
+    static karomat::Form1 *f = [] {
+        karomat::Services s;
+        s.program = karomat::ProgramInfo::fromExecutable(QStringLiteral("/tmp/KaromatBench"));
+        s.dialogs = &quiet;
+        s.clipboard = &quiet;
+        auto *w = new karomat::Form1(s);
+        w->show();
+        QApplication::processEvents();
+        return w;
+    }();
+    return *f;
+}
+
+void BM_ShowOverlayAtWithRepaint(benchmark::State &state)
+{
+    karomat::Form1 &f = form();
+    int x = 60;
+    for (auto _ : state) {
+        f.ShowOverlayAt(x, 300); // repaints the table where the overlay was and is
+        x = x < 280 ? x + 1 : 60; // as the pointer moves
+    }
+}
+
+void BM_CopyCleanTable(benchmark::State &state)
+{
+    karomat::Form1 &f = form();
+    QImage target;
+    for (auto _ : state) {
+        target = f.Picture3Image;
+        target.detach();
+        benchmark::DoNotOptimize(target.bits());
+    }
+}
+} // namespace
+
+BENCHMARK(BM_ShowOverlayAtWithRepaint)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_CopyCleanTable)->Unit(benchmark::kMicrosecond);
+
+int main(int argc, char **argv)
+{
+    if (!qEnvironmentVariableIsSet("DISPLAY"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

@@ -1,0 +1,112 @@
+// The design file operations on a file of 10,000 designs, and listing against Python's
+// configparser reading the same file.
+#include "store/designfile.h"
+
+#include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <benchmark/benchmark.h>
+
+using namespace modIniFile;
+
+namespace {
+const QStringList Sections = {QStringLiteral("eine Bande"), QStringLiteral("zwei Banden"),
+                              QStringLiteral("drei Banden"), QStringLiteral("vier Banden")};
+
+const QString &designFile()
+{
+    static QTemporaryDir dir;
+    static const QString path = [] {
+        const QString p = dir.filePath(QStringLiteral("Karomat.ini"));
+        QByteArray text;
+        for (int s = 0; s < 4; ++s) {
+            if (s)
+                text += "\r\n";
+            text += "[" + Sections[s].toLatin1() + "]\r\n";
+            for (int i = 0; i < 2500; ++i) {
+                text += QStringLiteral("Design%1_%2={%3|42|510|2|530|2|565|4|565|4|565|4|565|4|565|4}")
+                            .arg(s).arg(i).arg(100 + i % 400).toLatin1();
+                for (int g = 0; g < s + 2; ++g)
+                    text += "158|408|302|300;";
+                text += "(Eine kurze Beschreibung des Stoßes)\r\n";
+            }
+        }
+        QFile f(p);
+        f.open(QIODevice::WriteOnly);
+        f.write(text);
+        return p;
+    }();
+    return path;
+}
+
+const QString Value = QStringLiteral("{1|2|3|4|5|6|7|8|9|10|11|12|13|14|15|16}1|2|3|4;5|6|7|8;(neu)");
+
+void BM_ListDesigns(benchmark::State &state)
+{
+    const QString path = designFile();
+    for (auto _ : state)
+        benchmark::DoNotOptimize(ReadDesignNames(path, Sections[3]).names.size());
+    state.counters["bytes"] = double(QFile(path).size());
+}
+
+void BM_ReadIniValue(benchmark::State &state)
+{
+    const QString path = designFile();
+    for (auto _ : state)
+        benchmark::DoNotOptimize(ReadIniValue(Sections[3], QStringLiteral("design3_2499"), path).size());
+}
+
+void BM_WriteIniValueReplace(benchmark::State &state)
+{
+    const QString path = designFile();
+    for (auto _ : state)
+        WriteIniValue(Sections[2], QStringLiteral("Design2_1000"), Value, path);
+}
+
+void BM_WriteIniValueAdd(benchmark::State &state)
+{
+    const QString path = designFile();
+    for (auto _ : state) {
+        WriteIniValue(Sections[1], QStringLiteral("Neu"), Value, path);
+        state.PauseTiming();
+        DeleteIniKey(Sections[1], QStringLiteral("Neu"), path);
+        state.ResumeTiming();
+    }
+}
+
+void BM_DeleteIniKey(benchmark::State &state)
+{
+    const QString path = designFile();
+    for (auto _ : state) {
+        state.PauseTiming();
+        WriteIniValue(Sections[0], QStringLiteral("Weg"), Value, path);
+        state.ResumeTiming();
+        DeleteIniKey(Sections[0], QStringLiteral("Weg"), path);
+    }
+}
+
+void BM_ConfigParserList(benchmark::State &state)
+{
+    const QString path = designFile();
+    for (auto _ : state) {
+        QProcess python;
+        python.start(QStringLiteral("python3"), {QStringLiteral(KAROMAT_BENCH_DIR "/configparser_list.py"), path,
+                                                 Sections[3], QStringLiteral("5")});
+        python.waitForFinished(-1);
+        const QList<QByteArray> out = python.readAllStandardOutput().trimmed().split(' ');
+        if (out.size() != 2) {
+            state.SkipWithError("python3 with configparser did not answer");
+            return;
+        }
+        state.SetIterationTime(out[0].toDouble());
+    }
+}
+} // namespace
+
+BENCHMARK(BM_ListDesigns)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ReadIniValue)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_WriteIniValueReplace)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_WriteIniValueAdd)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_DeleteIniKey)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ConfigParserList)->UseManualTime()->Iterations(3)->Unit(benchmark::kMillisecond);
+BENCHMARK_MAIN();
