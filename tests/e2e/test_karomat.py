@@ -215,6 +215,11 @@ class E2E(unittest.TestCase):
         self.assertEqual(proc.wait(timeout=10), 0)
         self.assertIsNone(first.proc.poll())
         self.assertFalse(first.gone(WINDOW_TITLE))
+        # A lock left behind by a crashed instance does not block the next start.
+        first.proc.kill()
+        first.proc.wait()
+        third = self.app().start()
+        self.assertEqual(third.size, (848, 598))
 
     def test_version_label_copies_the_checksum(self):
         k = self.app().start()
