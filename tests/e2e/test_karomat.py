@@ -81,7 +81,9 @@ class Karomat:
         end = time.time() + timeout
         while time.time() < end:
             if self.proc and self.proc.poll() is not None and title == WINDOW_TITLE:
-                raise AssertionError("Karomat ended with %d before its window showed" % self.proc.returncode)
+                with open(self.log.name) as log:
+                    raise AssertionError("Karomat ended with %d before its window showed:\n%s"
+                                         % (self.proc.returncode, log.read()))
             found = run("xdotool", "search", "--onlyvisible", "--name", title, check=False, env=self.env).stdout.split()
             if found:
                 return found[-1]
@@ -155,7 +157,7 @@ class E2E(unittest.TestCase):
     @classmethod
     def setUpClass(cls):
         r, w = os.pipe()
-        cls.xvfb = subprocess.Popen(["Xvfb", "-displayfd", str(w), "-screen", "0", "1280x1024x24", "-nolisten", "tcp"],
+        cls.xvfb = subprocess.Popen(["Xvfb", "-displayfd", str(w), "-screen", "0", "1280x1024x24", "-nolisten", "tcp", "-noreset"],
                                     pass_fds=(w,), stderr=subprocess.DEVNULL)
         os.close(w)
         number = b""
