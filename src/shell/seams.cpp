@@ -26,9 +26,12 @@ ProgramInfo ProgramInfo::current()
 }
 
 namespace {
+// The program's texts break lines with CR LF; a message box wants LF alone.
+QString forDisplay(QString text) { return text.replace(QLatin1String("\r\n"), QLatin1String("\n")); }
+
 void showBox(QWidget *parent, QMessageBox::Icon icon, const QString &text)
 {
-    QMessageBox box(icon, ApplicationTitle, text, QMessageBox::Ok, parent);
+    QMessageBox box(icon, ApplicationTitle, forDisplay(text), QMessageBox::Ok, parent);
     box.exec();
 }
 } // namespace
@@ -38,7 +41,7 @@ void QtDialogs::plain(const QString &text) { showBox(m_parent, QMessageBox::NoIc
 
 bool QtDialogs::ask(const QString &text)
 {
-    QMessageBox box(QMessageBox::Question, ApplicationTitle, text,
+    QMessageBox box(QMessageBox::Question, ApplicationTitle, forDisplay(text),
                     QMessageBox::Yes | QMessageBox::No, m_parent);
     box.setDefaultButton(QMessageBox::Yes);
     return box.exec() == QMessageBox::Yes;

@@ -26,11 +26,12 @@ def run(*args, check=True, **kw):
 
 
 class Screen:
-    """A screenshot as rows of (r, g, b)."""
+    """A screenshot (or, with a path, a picture file) as rows of (r, g, b)."""
 
-    def __init__(self, display, name=None):
-        data = subprocess.run(["import", "-display", display, "-window", "root", "-depth", "8", "ppm:-"],
-                              check=True, capture_output=True).stdout
+    def __init__(self, display, name=None, path=None):
+        command = (["convert", path, "-depth", "8", "ppm:-"] if path else
+                   ["import", "-display", display, "-window", "root", "-depth", "8", "ppm:-"])
+        data = subprocess.run(command, check=True, capture_output=True).stdout
         parts, pos = [], 0
         while len(parts) < 4:  # P6, width, height, maxval
             while data[pos:pos + 1].isspace():
@@ -192,6 +193,11 @@ class E2E(unittest.TestCase):
         k = self.app().start()
         self.assertEqual(k.size, (848, 598))
         shot = k.screen("start")
+        # The whole table picture, pixel for pixel, but for the pieces at the lower left.
+        table = Screen(None, path=os.path.join(os.path.dirname(__file__), "..", "..", "assets", "table.png"))
+        differ = [(x, y) for y in range(581) for x in range(343)
+                  if not (x < 22 and y >= 488) and k.table_pixel(shot, x, y) != table.at(x, y)]
+        self.assertEqual(differ[:5], [])
         # The table picture at (10, 9): the corners of the rail and the playing area.
         self.assertEqual(k.table_pixel(shot, 170, 300), WHITE)          # playing area
         r, g, b = k.table_pixel(shot, 30, 120)                            # brown rail
@@ -278,6 +284,16 @@ class E2E(unittest.TestCase):
         shot = k.screen("mirrored")
         self.assertEqual(k.table_pixel(shot, (186 + 42) // 2, (408 + 300) // 2), RED)
         self.assertNotEqual(k.table_pixel(shot, (158 + 302) // 2, (408 + 300) // 2), RED)
+
+        # A right press on the stored design asks, in German, before it deletes.
+        k.click(360 + 144 + 11 + 30, 10 + 24 + 17 + 8, button=3)
+        box = k.wait_for("^Karomat$")
+        k.screen("delete-question")
+        run("xdotool", "windowfocus", "--sync", box, env=k.env, check=False)
+        k.key("Return")  # "Ja"
+        time.sleep(0.4)
+        self.assertEqual(k.ini(), b"[zwei Banden]\r\n")
+        self.assertTrue(k.gone("^Karomat$"))
 
     def test_protractor_over_the_table(self):
         k = self.app().start()
