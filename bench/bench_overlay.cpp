@@ -1,4 +1,5 @@
 // ShowOverlayAt with the repaint of the table, against the floor of one copy of the clean table.
+#include "quiet.h"
 #include "shell/form1.h"
 
 #include <QApplication>
@@ -6,14 +7,6 @@
 #include <benchmark/benchmark.h>
 
 namespace {
-
-struct Quiet : karomat::Dialogs, karomat::Clipboard {
-    void notice(const QString &) override {}
-    bool ask(const QString &) override { return false; }
-    void plain(const QString &) override {}
-    void clear() override {}
-    void setText(const QString &) override {}
-};
 
 karomat::Form1 &form()
 {

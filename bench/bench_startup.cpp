@@ -2,6 +2,7 @@
 // started the same way: this program runs itself as a child and the child reports when its
 // window has first been painted.
 #include "shell/crc32.h"
+#include "quiet.h"
 #include "shell/form1.h"
 
 #include <QApplication>
@@ -20,14 +21,6 @@ double nowSeconds()
     clock_gettime(CLOCK_MONOTONIC, &ts);
     return double(ts.tv_sec) + ts.tv_nsec * 1e-9;
 }
-
-struct Quiet : karomat::Dialogs, karomat::Clipboard {
-    void notice(const QString &) override {}
-    bool ask(const QString &) override { return false; }
-    void plain(const QString &) override {}
-    void clear() override {}
-    void setText(const QString &) override {}
-};
 
 // Reports the time since start once the window has been painted, then quits.
 class FirstPaint : public QObject {

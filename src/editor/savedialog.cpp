@@ -2,6 +2,7 @@
 
 #include "shell/clicklabel.h"
 #include "shell/seams.h"
+#include "shell/widgetkit.h"
 
 #include <QEvent>
 #include <QKeyEvent>
@@ -48,22 +49,6 @@ private:
     int m_limit;
 };
 
-QFont dialogFont(bool bold = false)
-{
-    QFont f(QStringLiteral("Liberation Sans"));
-    f.setStyleHint(QFont::SansSerif);
-    f.setPixelSize(11);
-    f.setBold(bold);
-    return f;
-}
-
-template <typename W>
-W *place(W *w, int x, int y, int width, int height)
-{
-    w->setGeometry(x, y, width, height);
-    return w;
-}
-
 } // namespace
 
 frmSave::frmSave(QString &designName, QString &designInfo, QWidget *parent)
@@ -72,7 +57,7 @@ frmSave::frmSave(QString &designName, QString &designInfo, QWidget *parent)
 {
     ensureAssets();
     setWindowTitle(QStringLiteral(" Design speichern"));
-    setFont(dialogFont());
+    setFont(interfaceFont());
     setFixedSize(381, 221);
     setModal(true);
 
@@ -90,7 +75,7 @@ frmSave::frmSave(QString &designName, QString &designInfo, QWidget *parent)
     Label1 = place(new QLabel(QStringLiteral("Design Name:"), this), 9, 10, 86, 23);
     Label2 = place(new QLabel(QStringLiteral("Design Info:"), this), 10, 33, 86, 23);
     for (QLabel *l : {Label1, Label2}) {
-        l->setFont(dialogFont(true));
+        l->setFont(interfaceFont(true));
         l->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     }
     lblInfo = place(new QLabel(this), 4, 198, 373, 21);

@@ -9,11 +9,6 @@
 namespace karomat {
 
 namespace {
-MouseInput inputOf(const QMouseEvent *e)
-{
-    return {e->button(), e->buttons(), e->modifiers(), e->position()};
-}
-
 void drawLines(QPainter &p, const Line *begin, const Line *end, const QPen &pen)
 {
     p.setPen(pen);
@@ -25,7 +20,7 @@ void drawLines(QPainter &p, const Line *begin, const Line *end, const QPen &pen)
 
 TableCanvas::TableCanvas(const QImage *image, const Lanes *recorded, const Lanes *design,
                          const GuideLines *guides, QWidget *parent)
-    : QWidget(parent), m_image(image), m_recorded(recorded), m_design(design), m_guides(guides)
+    : MouseArea(parent), m_image(image), m_recorded(recorded), m_design(design), m_guides(guides)
 {
     setAttribute(Qt::WA_OpaquePaintEvent);
     setMouseTracking(true);
@@ -44,24 +39,6 @@ void TableCanvas::paintEvent(QPaintEvent *e)
               QPen(palette().color(QPalette::WindowText), 1, Qt::DashDotLine, Qt::FlatCap));
     drawLines(p, m_recorded->data(), m_recorded->data() + m_recorded->size(),
               QPen(QColor(0, 0, 255), 2, Qt::SolidLine, Qt::FlatCap));
-}
-
-void TableCanvas::mousePressEvent(QMouseEvent *e)
-{
-    if (onPress)
-        onPress(inputOf(e));
-}
-
-void TableCanvas::mouseReleaseEvent(QMouseEvent *e)
-{
-    if (onRelease)
-        onRelease(inputOf(e));
-}
-
-void TableCanvas::mouseMoveEvent(QMouseEvent *e)
-{
-    if (onMove)
-        onMove(inputOf(e));
 }
 
 PieceWidget::PieceWidget(int index, const QPixmap &picture, const QColor &back, QWidget *table)

@@ -2,6 +2,7 @@
 // The widgets of the table: the drawing area with its lines, the round pieces, the sorted
 // design list.
 #include "editor/table.h"
+#include "shell/widgetkit.h"
 
 #include <QImage>
 #include <QListWidget>
@@ -10,28 +11,16 @@
 
 namespace karomat {
 
-struct MouseInput {
-    Qt::MouseButton button = Qt::NoButton; // the button pressed or released
-    Qt::MouseButtons buttons;              // the buttons held
-    Qt::KeyboardModifiers modifiers;
-    QPointF pos;
-};
-using MouseHandler = std::function<void(const MouseInput &)>;
-
 // The table's drawing area: the picture (with at most one protractor overlay), then the
 // design and guide lines, then the recorded segments on top.
-class TableCanvas : public QWidget {
+class TableCanvas : public MouseArea {
     Q_OBJECT
 public:
     TableCanvas(const QImage *image, const Lanes *recorded, const Lanes *design,
                 const GuideLines *guides, QWidget *parent);
-    MouseHandler onPress, onRelease, onMove;
 
 protected:
     void paintEvent(QPaintEvent *) override;
-    void mousePressEvent(QMouseEvent *) override;
-    void mouseReleaseEvent(QMouseEvent *) override;
-    void mouseMoveEvent(QMouseEvent *) override;
 
 private:
     const QImage *m_image;

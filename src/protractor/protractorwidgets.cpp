@@ -5,15 +5,8 @@
 
 namespace karomat {
 
-namespace {
-MouseInput inputOf(const QMouseEvent *e)
-{
-    return {e->button(), e->buttons(), e->modifiers(), e->position()};
-}
-} // namespace
-
 ProtractorCanvas::ProtractorCanvas(const QImage *image, QWidget *parent)
-    : QWidget(parent), m_image(image)
+    : MouseArea(parent), m_image(image)
 {
     setAttribute(Qt::WA_OpaquePaintEvent);
 }
@@ -23,24 +16,6 @@ void ProtractorCanvas::paintEvent(QPaintEvent *e)
     QPainter p(this);
     p.fillRect(e->rect(), Qt::white);
     p.drawImage(e->rect().topLeft(), *m_image, e->rect());
-}
-
-void ProtractorCanvas::mousePressEvent(QMouseEvent *e)
-{
-    if (onPress)
-        onPress(inputOf(e));
-}
-
-void ProtractorCanvas::mouseReleaseEvent(QMouseEvent *e)
-{
-    if (onRelease)
-        onRelease(inputOf(e));
-}
-
-void ProtractorCanvas::mouseMoveEvent(QMouseEvent *e)
-{
-    if (onMove)
-        onMove(inputOf(e));
 }
 
 Marker::Marker(const QColor &fill, bool outlined, QWidget *parent)

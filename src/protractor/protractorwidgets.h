@@ -1,6 +1,6 @@
 #pragma once
 // The protractor's drawing area and its handle markers.
-#include "editor/tablewidgets.h"
+#include "shell/widgetkit.h"
 
 #include <QImage>
 #include <QWidget>
@@ -8,17 +8,13 @@
 namespace karomat {
 
 // Shows the protractor image; the handle markers are child widgets on top of it.
-class ProtractorCanvas : public QWidget {
+class ProtractorCanvas : public MouseArea {
     Q_OBJECT
 public:
     ProtractorCanvas(const QImage *image, QWidget *parent);
-    MouseHandler onPress, onRelease, onMove;
 
 protected:
     void paintEvent(QPaintEvent *) override;
-    void mousePressEvent(QMouseEvent *) override;
-    void mouseReleaseEvent(QMouseEvent *) override;
-    void mouseMoveEvent(QMouseEvent *) override;
 
 private:
     const QImage *m_image;

@@ -2,6 +2,7 @@
 
 #include "shell/clicklabel.h"
 #include "shell/numbers.h"
+#include "shell/widgetkit.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -17,22 +18,6 @@
 namespace karomat {
 
 namespace {
-
-QFont interfaceFont(bool bold = false)
-{
-    QFont f(QStringLiteral("Liberation Sans"));
-    f.setStyleHint(QFont::SansSerif);
-    f.setPixelSize(11);
-    f.setBold(bold);
-    return f;
-}
-
-template <typename W>
-W *place(W *w, int x, int y, int width, int height)
-{
-    w->setGeometry(x, y, width, height);
-    return w;
-}
 
 QGroupBox *frame(QWidget *parent, const QString &caption, int x, int y, int w, int h, bool bold = false)
 {

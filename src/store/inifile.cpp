@@ -114,15 +114,19 @@ QList<QByteArray> owned(const Lines &lines)
     return out;
 }
 
+// The index of the key's line in the first section of that name, or -1.
+qsizetype locateKey(const Lines &lines, const QString &section, const QString &key)
+{
+    const Section s = findSection(lines, section);
+    return s.header < 0 ? -1 : findKey(lines, s, key);
+}
+
 } // namespace
 
 std::optional<QString> readValue(const QByteArray &file, const QString &section, const QString &key)
 {
     const Lines lines = splitLines(file);
-    const Section s = findSection(lines, section);
-    if (s.header < 0)
-        return std::nullopt;
-    const qsizetype k = findKey(lines, s, key);
+    const qsizetype k = locateKey(lines, section, key);
     if (k < 0)
         return std::nullopt;
     const QByteArrayView line = lines[k];
@@ -164,10 +168,7 @@ QByteArray writeValue(const QByteArray &file, const QString &section, const QStr
 std::optional<QByteArray> deleteKey(const QByteArray &file, const QString &section, const QString &key)
 {
     const Lines lines = splitLines(file);
-    const Section s = findSection(lines, section);
-    if (s.header < 0)
-        return std::nullopt;
-    const qsizetype k = findKey(lines, s, key);
+    const qsizetype k = locateKey(lines, section, key);
     if (k < 0)
         return std::nullopt;
     QList<QByteArray> out = owned(lines);
