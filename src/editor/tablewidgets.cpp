@@ -94,7 +94,6 @@ void PieceWidget::mousePressEvent(QMouseEvent *e)
     if (e->button() == Qt::LeftButton) {
         m_grip = e->position();
         m_dragging = true;
-        raise();
     }
 }
 
@@ -118,7 +117,8 @@ void PieceWidget::mouseReleaseEvent(QMouseEvent *e)
         m_dragging = false;
 }
 
-void PieceWidget::mouseDoubleClickEvent(QMouseEvent *e) { e->accept(); }
+// The second press of a double click grips the piece like any other press.
+void PieceWidget::mouseDoubleClickEvent(QMouseEvent *e) { mousePressEvent(e); }
 
 DesignList::DesignList(QWidget *parent) : QListWidget(parent)
 {
