@@ -10,14 +10,24 @@ std::array<int32_t, 256> CrcTable{};
 bool CrcTableReady = false;
 
 namespace {
-// Slicing-by-8 tables, derived once from CrcTable; row 0 is CrcTable itself.
-std::array<std::array<uint32_t, 256>, 8> slices{};
+// Slicing-by-16 tables, derived once from CrcTable; row 0 is CrcTable itself.
+constexpr int Slices = 16;
+std::array<std::array<uint32_t, 256>, Slices> slices{};
+
+uint32_t load32(const unsigned char *p)
+{
+    uint32_t v;
+    std::memcpy(&v, p, 4);
+    if constexpr (std::endian::native == std::endian::big)
+        v = __builtin_bswap32(v);
+    return v;
+}
 
 void buildSlices()
 {
     for (int i = 0; i < 256; ++i)
         slices[0][i] = static_cast<uint32_t>(CrcTable[i]);
-    for (int k = 1; k < 8; ++k)
+    for (int k = 1; k < Slices; ++k)
         for (int i = 0; i < 256; ++i) {
             const uint32_t prev = slices[k - 1][i];
             slices[k][i] = (prev >> 8) ^ slices[0][prev & 0xFFu];
@@ -44,20 +54,14 @@ int32_t UpdateCrc32(const unsigned char *p, qsizetype n, int32_t crc)
     if (!CrcTableReady)
         BuildCrcTable();
     uint32_t r = static_cast<uint32_t>(crc);
-    while (n >= 8) {
-        uint32_t lo, hi;
-        std::memcpy(&lo, p, 4);
-        std::memcpy(&hi, p + 4, 4);
-        if constexpr (std::endian::native == std::endian::big) {
-            lo = __builtin_bswap32(lo);
-            hi = __builtin_bswap32(hi);
-        }
-        lo ^= r;
-        r = slices[7][lo & 0xFF] ^ slices[6][(lo >> 8) & 0xFF] ^ slices[5][(lo >> 16) & 0xFF]
-            ^ slices[4][lo >> 24] ^ slices[3][hi & 0xFF] ^ slices[2][(hi >> 8) & 0xFF]
-            ^ slices[1][(hi >> 16) & 0xFF] ^ slices[0][hi >> 24];
-        p += 8;
-        n -= 8;
+    while (n >= 16) {
+        const uint32_t a = load32(p) ^ r, b = load32(p + 4), c = load32(p + 8), d = load32(p + 12);
+        r = slices[15][a & 0xFF] ^ slices[14][(a >> 8) & 0xFF] ^ slices[13][(a >> 16) & 0xFF] ^ slices[12][a >> 24]
+            ^ slices[11][b & 0xFF] ^ slices[10][(b >> 8) & 0xFF] ^ slices[9][(b >> 16) & 0xFF] ^ slices[8][b >> 24]
+            ^ slices[7][c & 0xFF] ^ slices[6][(c >> 8) & 0xFF] ^ slices[5][(c >> 16) & 0xFF] ^ slices[4][c >> 24]
+            ^ slices[3][d & 0xFF] ^ slices[2][(d >> 8) & 0xFF] ^ slices[1][(d >> 16) & 0xFF] ^ slices[0][d >> 24];
+        p += 16;
+        n -= 16;
     }
     while (n-- > 0)
         r = slices[0][(*p++ ^ r) & 0xFFu] ^ (r >> 8);

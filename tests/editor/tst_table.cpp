@@ -100,6 +100,21 @@ private slots:
         QCOMPARE(f.picBall[5]->mask().boundingRect(), QRect(0, 0, 16, 16));
     }
 
+    void cornersOutsideTheDiscReachTheTable()
+    {
+        Fixture fx;
+        Form1 &f = fx.f();
+        f.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&f));
+        const QPoint table = f.table->mapTo(&f, QPoint(0, 0));
+        // Through the window, as the pointer would: inside the disc the piece takes the press.
+        QTest::mouseClick(f.windowHandle(), Qt::LeftButton, Qt::ShiftModifier, table + QPoint(2 + 8, 490 + 8));
+        QCOMPARE(f.linBahn1[0].x1, Unset);
+        // Its top-left corner lies outside the disc: the table records the segment's start there.
+        QTest::mouseClick(f.windowHandle(), Qt::LeftButton, Qt::ShiftModifier, table + QPoint(2, 490));
+        QCOMPARE(QPointF(f.linBahn1[0].x1, f.linBahn1[0].y1), QPointF(2, 490));
+    }
+
     void dragMovesAPieceAndKeepsTheGrip()
     {
         Fixture fx;
