@@ -63,6 +63,28 @@ private slots:
         QVERIFY(fx.dialogs.notices.isEmpty());
     }
 
+    void loadingDuringARecording()
+    {
+        Fixture fx;
+        Form1 &f = fx.f();
+        fx.writeIni("[drei Banden]\r\nX={1|2|3|4|5|6|7|8|9|10|11|12|13|14|15|16}(x)\r\n");
+        fx.chooseCushions(QStringLiteral("drei Banden"));
+        f.cmdNewDesign_Click();
+        fx.tableClick(Qt::LeftButton, Qt::ShiftModifier, 100, 200);
+        f.lstDesign->setCurrentRow(0);
+        f.lstDesign_DblClick();
+        QVERIFY(!f.Recording);
+        QCOMPARE(f.LaneCount, 4);
+        QVERIFY(f.cmbBandenAnz->isEnabled());
+        QVERIFY(f.optNeueBahn[3]->isEnabled());
+        QCOMPARE(f.cmdNewDesign->text(), QStringLiteral("Neues Design an"));
+        QCOMPARE(f.linBahn1[0].x1, 100.0f);
+        QCOMPARE(f.picBall[7]->pos(), QPoint(16, 15));
+        QCOMPARE(f.txtDesignInfo->toPlainText(), QStringLiteral("x"));
+        f.cmdNewDesign_Click(); // starts a new recording
+        QVERIFY(f.Recording);
+    }
+
     void recordingNeedsACushionCount()
     {
         Fixture fx;
