@@ -76,8 +76,6 @@ bool descriptionBoxEvent(Form1 &form, QEvent *event)
 
 void Form1::refreshTable() { table->update(); }
 
-void Form1::setCushionEnabled(bool enabled) { cmbBandenAnz->setEnabled(enabled); }
-
 void Form1::MakePiecesRound()
 {
     for (PieceWidget *piece : picBall)
@@ -90,7 +88,7 @@ void Form1::ResetTable(int mode)
     txtDesignInfo->clear();
     DesignInfo.clear();
     DesignName.clear();
-    setCushionEnabled(true);
+    cmbBandenAnz->setEnabled(true);
     if (mode == 2) {
         for (Line &l : linDesign)
             l.unset();
@@ -182,7 +180,7 @@ void Form1::cmdNewDesign_Click()
     }
     Recording = !Recording;
     if (Recording) {
-        setCushionEnabled(false);
+        cmbBandenAnz->setEnabled(false);
         cmdNewDesign->setText(QStringLiteral("Neues Design an"));
         if (const int lanes = segmentCountFor(cushions)) {
             LaneCount = lanes;
@@ -192,7 +190,7 @@ void Form1::cmdNewDesign_Click()
     } else {
         cmdNewDesign->setText(QStringLiteral("Neues Design aus"));
         LaneCount = 0;
-        setCushionEnabled(true);
+        cmbBandenAnz->setEnabled(true);
         ResetTable(1);
     }
 }

@@ -66,12 +66,8 @@ QImage Form1::protractorSurface() const
         return Picture2Image;
     QImage shown = Picture2Image.copy();
     QPainter p(&shown);
-    for (int i = 1; i <= 2; ++i) {
-        const QRect r = Handle[i]->geometry();
-        p.fillRect(r, Handle[i]->fill());
-        p.setPen(Qt::black);
-        p.drawRect(r.adjusted(0, 0, -1, -1));
-    }
+    for (int i = 1; i <= 2; ++i)
+        Handle[i]->render(&p, Handle[i]->pos(), QRegion(), QWidget::DrawChildren);
     return shown;
 }
 

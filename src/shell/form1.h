@@ -160,7 +160,6 @@ private:
     void wireEditor();
     void wireProtractor();
     void setPicture2Place(int leftTwips, int topTwips);
-    void setCushionEnabled(bool enabled);
     void refreshTable();
 
     Services m_services;
