@@ -130,7 +130,10 @@ void Form1::buildDesignFrame()
     Frame4 = frame(frmDesign, QStringLiteral(" Beschreibung "), 8, 255, 183, 97);
     for (QGroupBox *f : {Frame1, Frame2, Frame4})
         normal(f);
-    Frame2->raise(); // the design list stays whole where the frames overlap
+    // Frame2 lies above Frame1's right edge: Frame1 is not drawn where they overlap, so its
+    // border does not show through Frame2, and the design list stays whole.
+    Frame2->raise();
+    Frame1->setMask(QRegion(0, 0, Frame2->x() - Frame1->x(), Frame1->height()));
     cmdEnde = button(frmDesign, QStringLiteral("&Ende"), 349, 276, 113, 55);
     connect(cmdEnde, &QPushButton::clicked, this, &QWidget::close);
 
