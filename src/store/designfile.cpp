@@ -11,10 +11,11 @@ namespace modIniFile {
 
 namespace {
 
+// The file's bytes, or nullopt when it cannot be opened for reading (a folder cannot).
 std::optional<QByteArray> readWhole(const QString &path)
 {
     QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
+    if (QFileInfo(path).isDir() || !file.open(QIODevice::ReadOnly))
         return std::nullopt;
     return file.readAll();
 }
@@ -102,8 +103,7 @@ bool FileExists(const QString &path)
 Listing ReadDesignNames(const QString &path, const QString &cushionText)
 {
     Listing listing;
-    if (!FileExists(path))
-        return listing;
+    // Opening the file is the existence test; it is read in the same go.
     const auto bytes = readWhole(path);
     if (!bytes)
         return listing;
