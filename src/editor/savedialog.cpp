@@ -3,6 +3,7 @@
 #include "shell/clicklabel.h"
 #include "shell/seams.h"
 #include "shell/widgetkit.h"
+#include "store/inifile.h"
 
 #include <QEvent>
 #include <QKeyEvent>
@@ -19,37 +20,27 @@ QString withoutCharacters(const QString &text, const QString &set)
     QString out;
     out.reserve(text.size());
     for (QChar c : text)
-        if (!set.contains(c, Qt::CaseInsensitive))
+        if (!set.contains(c, Qt::CaseInsensitive) && !ini::isControlCharacter(c))
             out += c;
     return out;
 }
 
-namespace {
+FilterValidator::FilterValidator(QString set, int limit, QObject *parent)
+    : QValidator(parent), m_set(std::move(set)), m_limit(limit)
+{
+}
 
-// Takes the refused characters out of whatever reaches the box, then cuts what was just
-// typed or pasted (the text before the cursor) to the limit; typing and pasting obey one rule.
-class FilterValidator : public QValidator {
-public:
-    FilterValidator(QString set, int limit, QObject *parent)
-        : QValidator(parent), m_set(std::move(set)), m_limit(limit) {}
-    State validate(QString &input, int &pos) const override
-    {
-        QString before = withoutCharacters(input.left(pos), m_set);
-        const QString after = withoutCharacters(input.mid(pos), m_set);
-        const qsizetype excess = before.size() + after.size() - m_limit;
-        if (excess > 0)
-            before.chop(std::min(excess, before.size()));
-        input = (before + after).left(m_limit);
-        pos = int(std::min(before.size(), input.size()));
-        return Acceptable;
-    }
-
-private:
-    QString m_set;
-    int m_limit;
-};
-
-} // namespace
+QValidator::State FilterValidator::validate(QString &input, int &pos) const
+{
+    QString before = withoutCharacters(input.left(pos), m_set);
+    const QString after = withoutCharacters(input.mid(pos), m_set);
+    const qsizetype excess = before.size() + after.size() - m_limit;
+    if (excess > 0)
+        before.chop(std::min(excess, before.size()));
+    input = (before + after).left(m_limit);
+    pos = int(std::min(before.size(), input.size()));
+    return Acceptable;
+}
 
 frmSave::frmSave(QString &designName, QString &designInfo, QWidget *parent)
     : QDialog(parent, Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint),

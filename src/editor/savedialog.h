@@ -2,6 +2,7 @@
 // frmSave: names and describes a recorded design.
 #include <QDialog>
 #include <QString>
+#include <QValidator>
 
 class QLabel;
 class QLineEdit;
@@ -15,8 +16,20 @@ class ClickLabel;
 inline const QString NameFilterSet = QStringLiteral("\\/:*?\"<>[]()=| ");
 inline const QString InfoFilterSet = QStringLiteral("[]()=|");
 
-// Drops every character of set from text (typed or pasted alike).
+// Drops every character of set and every control character from text (typed or pasted alike).
 QString withoutCharacters(const QString &text, const QString &set);
+
+// Takes the refused characters out of whatever reaches a text box, then cuts what was just
+// typed or pasted (the text before the cursor) to the limit; typing and pasting obey one rule.
+class FilterValidator : public QValidator {
+public:
+    FilterValidator(QString set, int limit, QObject *parent);
+    State validate(QString &input, int &pos) const override;
+
+private:
+    QString m_set;
+    int m_limit;
+};
 
 class frmSave : public QDialog {
     Q_OBJECT

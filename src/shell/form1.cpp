@@ -1,5 +1,6 @@
 #include "shell/form1.h"
 
+#include "editor/savedialog.h"
 #include "shell/clicklabel.h"
 #include "shell/numbers.h"
 #include "shell/widgetkit.h"
@@ -56,13 +57,6 @@ void setTextColour(QWidget *w, const QColor &c)
     p.setColor(QPalette::Text, c);
     p.setColor(QPalette::WindowText, c);
     w->setPalette(p);
-}
-
-QString joinPath(const QString &folder, const QString &file)
-{
-    if (folder.endsWith(QDir::separator()) || folder.endsWith(QLatin1Char('/')))
-        return folder + file;
-    return folder + QDir::separator() + file;
 }
 
 } // namespace
@@ -142,6 +136,8 @@ void Form1::buildDesignFrame()
     cmbBandenAnz = place(new QComboBox(Frame1), 16, 35, 109, 21);
     cmbBandenAnz->setEditable(true);
     cmbBandenAnz->setInsertPolicy(QComboBox::NoInsert);
+    // The text names a section of the design file: a pasted line break must not reach it.
+    cmbBandenAnz->setValidator(new FilterValidator(QString(), 32767, cmbBandenAnz));
     cmbBandenAnz->setEditText(QStringLiteral("."));
     setTextColour(cmbBandenAnz, Qt::black);
     cmdNewDesign = button(Frame1, QStringLiteral("&Neues Design an"), 16, 60, 109, 25);
@@ -242,7 +238,7 @@ void Form1::Form_Load()
                      + QString::number(KAROMAT_VERSION_MAJOR) + QLatin1Char('.')
                      + QString::number(KAROMAT_VERSION_MINOR);
     lblVersion->setText(VersionCaption);
-    IniPath = joinPath(m_services.program.folder, m_services.program.baseName + QStringLiteral(".ini"));
+    IniPath = m_services.program.designPath();
 
     const QRect area = Picture2->contentsRect();
     ProtractorRect = {1, 1, int(roundEven(area.width())), int(roundEven(area.height()))};

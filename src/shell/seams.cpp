@@ -20,6 +20,14 @@ ProgramInfo ProgramInfo::fromExecutable(const QString &path)
     return p;
 }
 
+QString ProgramInfo::designPath() const
+{
+    const QString file = baseName + QStringLiteral(".ini");
+    if (folder.endsWith(QDir::separator()) || folder.endsWith(QLatin1Char('/')))
+        return folder + file;
+    return folder + QDir::separator() + file;
+}
+
 ProgramInfo ProgramInfo::current()
 {
     return fromExecutable(QCoreApplication::applicationFilePath());
@@ -32,6 +40,7 @@ QString forDisplay(QString text) { return text.replace(QLatin1String("\r\n"), QL
 void showBox(QWidget *parent, QMessageBox::Icon icon, const QString &text)
 {
     QMessageBox box(icon, ApplicationTitle, forDisplay(text), QMessageBox::Ok, parent);
+    box.setTextFormat(Qt::PlainText);
     box.exec();
 }
 } // namespace
@@ -43,6 +52,7 @@ bool QtDialogs::ask(const QString &text)
 {
     QMessageBox box(QMessageBox::Question, ApplicationTitle, forDisplay(text),
                     QMessageBox::Yes | QMessageBox::No, m_parent);
+    box.setTextFormat(Qt::PlainText); // names come from the design file
     box.setDefaultButton(QMessageBox::Yes);
     return box.exec() == QMessageBox::Yes;
 }

@@ -15,6 +15,9 @@ struct ProgramInfo {
     QString baseName;       // file name without extension
     QString executablePath; // the file that is checksummed
 
+    // The design file: the program's folder, its base name, ".ini".
+    QString designPath() const;
+
     static ProgramInfo current();
     static ProgramInfo fromExecutable(const QString &path);
 };

@@ -2,6 +2,7 @@
 
 #include "shell/crc32.h"
 #include "shell/form1.h"
+#include "store/designfile.h"
 
 #include <QApplication>
 #include <QDir>
@@ -12,14 +13,44 @@
 #include <QStyle>
 #include <QStyleFactory>
 #include <QTranslator>
+#include <optional>
+#include <qplatformdefs.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace karomat {
 
+bool isPrivateFolder(const QString &path)
+{
+    QT_STATBUF st;
+    if (QT_LSTAT(QFile::encodeName(path).constData(), &st) != 0)
+        return false;
+    return S_ISDIR(st.st_mode) && st.st_uid == ::geteuid() && (st.st_mode & (S_IWGRP | S_IWOTH)) == 0;
+}
+
+bool ensurePrivateFolder(const QString &path)
+{
+    if (!QFileInfo::exists(path) && !QDir().mkpath(path))
+        return false;
+    QT_STATBUF st;
+    if (QT_LSTAT(QFile::encodeName(path).constData(), &st) == 0 && S_ISDIR(st.st_mode) && st.st_uid == ::geteuid())
+        ::chmod(QFile::encodeName(path).constData(), 0700);
+    return isPrivateFolder(path);
+}
+
 QString instanceLockPath(const ProgramInfo &program)
 {
-    QString dir = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
-    if (dir.isEmpty())
-        dir = QDir::tempPath();
+    // A lock in a folder that others can write could be made by them first and keep the
+    // program from starting; so only the user's own runtime folder or a private one of ours.
+    QString dir = QFile::decodeName(qgetenv("XDG_RUNTIME_DIR"));
+    if (dir.isEmpty() || !QDir::isAbsolutePath(dir) || !isPrivateFolder(dir)) {
+        dir = QStandardPaths::writableLocation(QStandardPaths::GenericCacheLocation);
+        if (dir.isEmpty())
+            return QString();
+        dir += QStringLiteral("/karomat-locks");
+        if (!ensurePrivateFolder(dir))
+            return QString();
+    }
     return dir + QLatin1Char('/') + program.baseName + QStringLiteral(".instance.lock");
 }
 
@@ -48,13 +79,20 @@ int Main(QApplication &app)
     services.runDialog = execDialog();
     services.locale = QLocale::system();
 
-    // A lock left by a crashed instance is stale and taken over.
-    QLockFile lock(instanceLockPath(services.program));
-    lock.setStaleLockTime(0);
-    if (!lock.tryLock(0)) {
-        dialogs.plain(alreadyRunningText(services.program));
-        return 0;
+    // A lock left by a crashed instance is stale and taken over. Without a private folder for
+    // it the program still starts, only without the one-instance rule.
+    const QString lockPath = instanceLockPath(services.program);
+    std::optional<QLockFile> lock;
+    if (!lockPath.isEmpty()) {
+        lock.emplace(lockPath);
+        lock->setStaleLockTime(0);
+        if (!lock->tryLock(0)) {
+            dialogs.plain(alreadyRunningText(services.program));
+            return 0;
+        }
     }
+    // Only the one running instance may clear what a save that was killed left behind.
+    modIniFile::RemoveStaleCopies(services.program.designPath());
 
     Form1 window(services);
     dialogs.setParent(&window);

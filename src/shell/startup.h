@@ -8,7 +8,13 @@ class QApplication;
 
 namespace karomat {
 
-// Where the lock that keeps to one running instance lives: per user, per program name.
+// A real folder (not a link) owned by the user that nobody else may write.
+bool isPrivateFolder(const QString &path);
+// Creates the folder (mode 0700) when missing; true when it is private then.
+bool ensurePrivateFolder(const QString &path);
+
+// Where the lock that keeps to one running instance lives: per user, per program name, in a
+// private folder; "" when there is none to be had.
 QString instanceLockPath(const ProgramInfo &program);
 
 // The message a second start shows before it ends.

@@ -5,7 +5,16 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
+#include <cerrno>
+#include <QDateTime>
+#include <QDir>
+#include <QRegularExpression>
 #include <optional>
+
+#ifdef Q_OS_UNIX
+#include <fcntl.h>
+#include <unistd.h>
+#endif
 
 namespace modIniFile {
 
@@ -25,6 +34,20 @@ QString errorText(int number, const QString &description)
     return QString::number(number) + QLatin1Char(' ') + description;
 }
 
+// Makes the rename that replaced a file in folder survive a power loss.
+void syncFolder(const QString &folder)
+{
+#ifdef Q_OS_UNIX
+    const int fd = ::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd >= 0) {
+        ::fsync(fd);
+        ::close(fd);
+    }
+#else
+    Q_UNUSED(folder);
+#endif
+}
+
 // Replaces the file with contents, or leaves it untouched and says why.
 QString replaceFile(const QString &path, const QByteArray &contents)
 {
@@ -36,15 +59,24 @@ QString replaceFile(const QString &path, const QByteArray &contents)
         return errorText(QFileDevice::PermissionsError,
                          QStringLiteral("Die Datei ist schreibgeschützt: ") + path);
     QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
+    // Unbuffered, every write reaches the system at once and a full disk shows up here; a
+    // buffered save would fail in the flush inside commit() and still rename the short copy.
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
         return errorText(file.error(), file.errorString());
-    if (file.write(contents) != contents.size()) {
-        const QString why = errorText(file.error(), file.errorString());
-        file.cancelWriting();
-        return why;
+    qsizetype done = 0;
+    while (done < contents.size()) {
+        // A short write is followed by one that reports why the rest did not fit.
+        const qint64 n = file.write(contents.constData() + done, contents.size() - done);
+        if (n <= 0) {
+            const QString why = errorText(file.error(), file.errorString());
+            file.cancelWriting();
+            return why;
+        }
+        done += n;
     }
     if (!file.commit())
         return errorText(file.error(), file.errorString());
+    syncFolder(info.absolutePath());
     return QString();
 }
 
@@ -64,6 +96,8 @@ std::optional<QByteArray> existingOrEmpty(const QString &path, QString &error)
 QString WriteIniValue(const QString &section, const QString &key, const QString &value,
                       const QString &path)
 {
+    if (const QString why = karomat::ini::refusal(section, key, value); !why.isEmpty())
+        return errorText(EINVAL, why);
     QString error;
     const auto old = existingOrEmpty(path, error);
     if (!old)
@@ -79,7 +113,7 @@ QString DeleteIniKey(const QString &section, const QString &key, const QString &
         return error;
     const auto changed = karomat::ini::deleteKey(*old, section, key);
     if (!changed)
-        return QString();
+        return errorText(ENOENT, QStringLiteral("Unter „%1“ ist kein Design „%2“ gespeichert.").arg(section, key));
     return replaceFile(path, *changed);
 }
 
@@ -110,6 +144,22 @@ Listing ReadDesignNames(const QString &path, const QString &cushionText)
     listing.fileFound = true;
     listing.names = karomat::ini::listKeys(*bytes, QLatin1Char('[') + cushionText + QLatin1Char(']'));
     return listing;
+}
+
+int RemoveStaleCopies(const QString &path, int minAgeSeconds)
+{
+    const QFileInfo design(path);
+    const QRegularExpression copyName(QLatin1Char('^') + QRegularExpression::escape(design.fileName())
+                                      + QStringLiteral("\\.[A-Za-z0-9]{6}$"));
+    const QDateTime before = QDateTime::currentDateTimeUtc().addSecs(-minAgeSeconds);
+    int removed = 0;
+    const QDir folder = design.absoluteDir();
+    for (const QFileInfo &entry : folder.entryInfoList(QDir::Files | QDir::Hidden | QDir::NoSymLinks)) {
+        if (copyName.match(entry.fileName()).hasMatch() && entry.lastModified().toUTC() < before
+            && QFile::remove(entry.absoluteFilePath()))
+            ++removed;
+    }
+    return removed;
 }
 
 } // namespace modIniFile

@@ -6,13 +6,15 @@
 namespace modIniFile {
 
 // "" when written; otherwise an error number, one blank and a description, and the file is
-// left as it was. The new file is written beside the old one and renamed over it, so a crash
-// or a full disk never leaves a torn file.
+// left as it was. The new file is written beside the old one, checked to be whole on the disk
+// and only then renamed over it, so a crash or a full disk never leaves a torn file. A section,
+// key or value that would not read back as itself is refused.
 QString WriteIniValue(const QString &section, const QString &key, const QString &value,
                       const QString &path);
-// Same rule; a missing file, section or key is no error and changes nothing.
+// Removes the key from every copy of the section. Same rule; when there is nothing to remove,
+// the text says so and nothing changes.
 QString DeleteIniKey(const QString &section, const QString &key, const QString &path);
-// The whole stored value, or "" when the file, section or key is missing.
+// The whole stored value, or "" when the file, section or key is missing or the line is damaged.
 QString ReadIniValue(const QString &section, const QString &key, const QString &path);
 bool FileExists(const QString &path);
 
@@ -22,5 +24,10 @@ struct Listing {
     QStringList names;
 };
 Listing ReadDesignNames(const QString &path, const QString &cushionText);
+
+// Removes the temporary copies that a save killed halfway left beside the design file
+// ("<file name>." and six letters), once they are older than minAgeSeconds. Nothing else.
+// Returns how many were removed.
+int RemoveStaleCopies(const QString &path, int minAgeSeconds = 300);
 
 } // namespace modIniFile

@@ -2,6 +2,7 @@
 
 #include "shell/numbers.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace karomat {
@@ -144,7 +145,7 @@ LoadedDesign parseDesignRecord(const QString &value, const QString &cushionText,
     const qsizetype o = open + 1;
     const qsizetype k = close - o;
     if (k > 0)
-        d.description = segments.mid(o - 1, k);
+        d.description = segments.mid(o - 1, std::min<qsizetype>(k, MaxShownDescription));
 
     Scanner pc{pieces};
     for (int f = 0; f < 16; ++f) {

@@ -29,6 +29,10 @@ std::optional<QString> redescribed(const QString &storedRecord, const QString &d
 // characters the record uses for its structure, at most 150 characters.
 QString cleanDescription(const QString &text);
 
+// The program writes at most 150 characters; a hand-made description longer than this is shown
+// cut, since laying out a huge text would freeze the window.
+constexpr qsizetype MaxShownDescription = 1000;
+
 // What a stored record puts on the table; a field that could not be read stays empty.
 struct LoadedDesign {
     std::array<std::optional<float>, 16> pieceFields; // Top 0, Left 0, Top 1, Left 1, ...

@@ -3,41 +3,52 @@
 #include "store/cp1252.h"
 
 #include <QList>
+#include <QStringDecoder>
+#include <QStringEncoder>
+#include <algorithm>
 
 namespace karomat::ini {
 
 namespace {
 
-using Lines = QList<QByteArrayView>;
+constexpr QByteArrayView Bom("\xEF\xBB\xBF");
+constexpr QByteArrayView CrLf("\r\n");
 
-// Lines without their ends; LF alone and a last line without an end are read too.
-Lines splitLines(const QByteArray &file)
-{
-    Lines lines;
-    QByteArrayView rest(file);
-    while (!rest.isEmpty()) {
-        qsizetype nl = rest.indexOf('\n');
-        QByteArrayView line = nl < 0 ? rest : rest.first(nl);
-        rest = nl < 0 ? QByteArrayView() : rest.sliced(nl + 1);
-        if (line.endsWith('\r'))
-            line.chop(1);
-        lines.append(line);
-    }
-    return lines;
-}
+// One line of the file as offsets into it: its text, then its end ("", CR, LF or CR LF).
+struct Line {
+    qsizetype start = 0;
+    qsizetype length = 0;
+    qsizetype endLength = 0;
+    qsizetype next() const { return start + length + endLength; }
+};
 
-QByteArray joinLines(const QList<QByteArray> &lines)
+struct Parsed {
+    const QByteArray &file;
+    Encoding encoding;
+    QList<Line> lines;
+
+    QByteArrayView text(qsizetype i) const { return QByteArrayView(file).sliced(lines[i].start, lines[i].length); }
+};
+
+Parsed parse(const QByteArray &file)
 {
-    qsizetype total = 0;
-    for (const QByteArray &l : lines)
-        total += l.size() + 2;
-    QByteArray out;
-    out.reserve(total);
-    for (const QByteArray &l : lines) {
-        out += l;
-        out += "\r\n";
+    Parsed p{file, detectEncoding(file), {}};
+    qsizetype pos = p.encoding == Encoding::Utf8WithBom ? Bom.size() : 0;
+    const qsizetype size = file.size();
+    const char *data = file.constData();
+    p.lines.reserve(file.count('\n') + 1);
+    while (pos < size) {
+        Line line{pos, 0, 0};
+        qsizetype i = pos;
+        while (i < size && data[i] != '\r' && data[i] != '\n')
+            ++i;
+        line.length = i - pos;
+        if (i < size)
+            line.endLength = (data[i] == '\r' && i + 1 < size && data[i + 1] == '\n') ? 2 : 1;
+        p.lines.append(line);
+        pos = line.next();
     }
-    return out;
+    return p;
 }
 
 QByteArrayView trimmed(QByteArrayView v)
@@ -62,11 +73,7 @@ std::optional<QByteArrayView> headerName(QByteArrayView line)
     return trimmed(t);
 }
 
-bool sameName(QByteArrayView bytes, const QString &name)
-{
-    return QString::compare(fromCp1252(bytes), name, Qt::CaseInsensitive) == 0;
-}
-
+// The key of a line that is no header: the text before its first "=", without blanks around.
 std::optional<QByteArrayView> keyOf(QByteArrayView line)
 {
     const qsizetype eq = line.indexOf('=');
@@ -75,119 +82,201 @@ std::optional<QByteArrayView> keyOf(QByteArrayView line)
     return trimmed(line.first(eq));
 }
 
-struct Section {
-    qsizetype header = -1; // line index of the header, -1 when missing
-    qsizetype end = 0;     // one past the section's last line
+// A name as the file would give it back: blanks at its ends do not count, and a character the
+// encoding lacks reads back as its substitute. Finding and writing share this one rule.
+class Name {
+public:
+    Name(const QString &name, Encoding encoding)
+        : m_encoding(encoding), m_name(decode(encode(name.trimmed(), encoding), encoding))
+    {
+    }
+    bool matches(QByteArrayView bytes) const
+    {
+        return QString::compare(decode(bytes, m_encoding), m_name, Qt::CaseInsensitive) == 0;
+    }
+
+private:
+    Encoding m_encoding;
+    QString m_name;
 };
 
-Section findSection(const Lines &lines, const QString &section)
+// Where a section's copies and a key's lines in them lie.
+struct Places {
+    qsizetype firstHeader = -1;
+    qsizetype lastKeyOfFirstCopy = -1; // the header when the first copy holds no key
+    QList<qsizetype> keyLines;         // the key's lines in every copy, in file order
+};
+
+Places locate(const Parsed &p, const QString &section, const QString &key)
 {
-    Section s;
-    for (qsizetype i = 0; i < lines.size(); ++i) {
-        if (auto name = headerName(lines[i])) {
-            if (s.header >= 0) {
-                s.end = i;
-                return s;
+    const Name wantedSection(section, p.encoding);
+    const Name wantedKey(key, p.encoding);
+    Places places;
+    bool inSection = false;
+    bool inFirstCopy = false;
+    for (qsizetype i = 0; i < p.lines.size(); ++i) {
+        const QByteArrayView line = p.text(i);
+        if (const auto name = headerName(line)) {
+            inSection = wantedSection.matches(*name);
+            inFirstCopy = inSection && places.firstHeader < 0;
+            if (inFirstCopy) {
+                places.firstHeader = i;
+                places.lastKeyOfFirstCopy = i;
             }
-            if (sameName(*name, section))
-                s.header = i;
+            continue;
+        }
+        if (!inSection)
+            continue;
+        if (const auto k = keyOf(line)) {
+            if (inFirstCopy)
+                places.lastKeyOfFirstCopy = i;
+            if (wantedKey.matches(*k))
+                places.keyLines.append(i);
         }
     }
-    s.end = lines.size();
-    return s;
+    return places;
 }
 
-qsizetype findKey(const Lines &lines, const Section &s, const QString &key)
+QByteArray keyLine(const QString &key, const QString &value, Encoding encoding)
 {
-    for (qsizetype i = s.header + 1; i < s.end; ++i)
-        if (auto k = keyOf(lines[i]); k && sameName(*k, key))
-            return i;
-    return -1;
+    return encode(key, encoding) + '=' + encode(value, encoding) + CrLf.toByteArray();
 }
 
-QList<QByteArray> owned(const Lines &lines)
-{
-    QList<QByteArray> out;
-    out.reserve(lines.size() + 3);
-    for (QByteArrayView l : lines)
-        out.append(l.toByteArray());
-    return out;
-}
-
-// The index of the key's line in the first section of that name, or -1.
-qsizetype locateKey(const Lines &lines, const QString &section, const QString &key)
-{
-    const Section s = findSection(lines, section);
-    return s.header < 0 ? -1 : findKey(lines, s, key);
-}
+bool holdsControl(const QString &text) { return std::any_of(text.begin(), text.end(), isControlCharacter); }
 
 } // namespace
 
+bool isControlCharacter(QChar c)
+{
+    return c.category() == QChar::Other_Control || c == QChar::LineSeparator || c == QChar::ParagraphSeparator;
+}
+
+Encoding detectEncoding(QByteArrayView file)
+{
+    if (file.startsWith(Bom))
+        return Encoding::Utf8WithBom;
+    const bool ascii = std::all_of(file.begin(), file.end(), [](char c) { return uchar(c) < 0x80; });
+    if (ascii)
+        return Encoding::Cp1252;
+    QStringDecoder utf8(QStringDecoder::Utf8);
+    const QString text = utf8.decode(file); // the decoding runs when the result is taken
+    return utf8.hasError() || text.isNull() ? Encoding::Cp1252 : Encoding::Utf8;
+}
+
+QString decode(QByteArrayView bytes, Encoding encoding)
+{
+    return encoding == Encoding::Cp1252 ? fromCp1252(bytes) : QString::fromUtf8(bytes);
+}
+
+QByteArray encode(const QString &text, Encoding encoding)
+{
+    return encoding == Encoding::Cp1252 ? toCp1252(text) : text.toUtf8();
+}
+
+QString refusal(const QString &section, const QString &key, const QString &value)
+{
+    if (section.contains(QLatin1Char(']')) || holdsControl(section))
+        return QStringLiteral("Der Abschnittsname darf weder „]“ noch Steuerzeichen wie Zeilenumbrüche enthalten.");
+    const QString k = key.trimmed();
+    if (k.contains(QLatin1Char('=')) || holdsControl(key) || k.startsWith(QLatin1Char('['))
+        || k.startsWith(QLatin1Char(';')))
+        return QStringLiteral("Der Design-Name darf weder „=“ noch Steuerzeichen wie Zeilenumbrüche enthalten "
+                              "und nicht mit „[“ oder „;“ beginnen.");
+    if (value.contains(QLatin1Char('\r')) || value.contains(QLatin1Char('\n')))
+        return QStringLiteral("Ein Design darf keinen Zeilenumbruch enthalten.");
+    return QString();
+}
+
 std::optional<QString> readValue(const QByteArray &file, const QString &section, const QString &key)
 {
-    const Lines lines = splitLines(file);
-    const qsizetype k = locateKey(lines, section, key);
-    if (k < 0)
+    const Parsed p = parse(file);
+    const Places places = locate(p, section, key);
+    if (places.keyLines.isEmpty())
         return std::nullopt;
-    const QByteArrayView line = lines[k];
-    return fromCp1252(line.sliced(line.indexOf('=') + 1));
+    const QByteArrayView line = p.text(places.keyLines.first());
+    if (line.size() > MaxLineBytes)
+        return std::nullopt;
+    return decode(line.sliced(line.indexOf('=') + 1), p.encoding);
 }
 
 QByteArray writeValue(const QByteArray &file, const QString &section, const QString &key,
                       const QString &value)
 {
-    const Lines lines = splitLines(file);
-    const Section s = findSection(lines, section);
-    QList<QByteArray> out = owned(lines);
-    const QByteArray newLine = toCp1252(key) + '=' + toCp1252(value);
-    if (s.header < 0) {
-        bool holdsText = false;
-        for (QByteArrayView l : lines)
-            holdsText = holdsText || !trimmed(l).isEmpty();
-        if (holdsText && !trimmed(lines.back()).isEmpty())
-            out.append(QByteArray());
-        out.append('[' + toCp1252(section) + ']');
-        out.append(newLine);
-        return joinLines(out);
-    }
-    const qsizetype k = findKey(lines, s, key);
-    if (k >= 0) {
+    const Parsed p = parse(file);
+    const Places places = locate(p, section, key);
+    const QByteArray newLine = keyLine(key, value, p.encoding);
+    const QByteArrayView bytes(file);
+    QByteArray out;
+    out.reserve(file.size() + newLine.size() + section.size() + 8);
+
+    if (!places.keyLines.isEmpty()) {
         // The stored key keeps its spelling; only the value changes.
-        const QByteArrayView line = lines[k];
-        out[k] = line.first(line.indexOf('=') + 1).toByteArray() + toCp1252(value);
-        return joinLines(out);
+        const Line &l = p.lines[places.keyLines.first()];
+        const QByteArrayView old = p.text(places.keyLines.first());
+        out += bytes.first(l.start);
+        out += old.first(old.indexOf('=') + 1);
+        out += encode(value, p.encoding);
+        out += CrLf;
+        out += bytes.sliced(l.next());
+        return out;
     }
-    qsizetype after = s.header;
-    for (qsizetype i = s.header + 1; i < s.end; ++i)
-        if (keyOf(lines[i]))
-            after = i;
-    out.insert(after + 1, newLine);
-    return joinLines(out);
+    if (places.firstHeader >= 0) {
+        const Line &after = p.lines[places.lastKeyOfFirstCopy];
+        out += bytes.first(after.next());
+        if (after.endLength == 0)
+            out += CrLf;
+        out += newLine;
+        out += bytes.sliced(after.next());
+        return out;
+    }
+    out += file;
+    if (!p.lines.isEmpty()) {
+        const Line &last = p.lines.back();
+        if (last.endLength == 0)
+            out += CrLf;
+        const bool holdsText = std::any_of(p.lines.begin(), p.lines.end(), [&](const Line &l) {
+            return !trimmed(bytes.sliced(l.start, l.length)).isEmpty();
+        });
+        if (holdsText && !trimmed(bytes.sliced(last.start, last.length)).isEmpty())
+            out += CrLf;
+    }
+    out += '[' + encode(section, p.encoding) + ']' + CrLf.toByteArray();
+    out += newLine;
+    return out;
 }
 
 std::optional<QByteArray> deleteKey(const QByteArray &file, const QString &section, const QString &key)
 {
-    const Lines lines = splitLines(file);
-    const qsizetype k = locateKey(lines, section, key);
-    if (k < 0)
+    const Parsed p = parse(file);
+    const Places places = locate(p, section, key);
+    if (places.keyLines.isEmpty())
         return std::nullopt;
-    QList<QByteArray> out = owned(lines);
-    out.removeAt(k);
-    return joinLines(out);
+    const QByteArrayView bytes(file);
+    QByteArray out;
+    out.reserve(file.size());
+    qsizetype from = 0;
+    for (qsizetype k : places.keyLines) {
+        out += bytes.sliced(from, p.lines[k].start - from);
+        from = p.lines[k].next();
+    }
+    out += bytes.sliced(from);
+    return out;
 }
 
 QStringList listKeys(const QByteArray &file, const QString &header)
 {
-    const QByteArray wanted = toCp1252(header);
+    const Parsed p = parse(file);
+    const QByteArray wanted = encode(header, p.encoding);
     QStringList keys;
     bool collecting = false;
-    for (QByteArrayView line : splitLines(file)) {
+    for (qsizetype i = 0; i < p.lines.size(); ++i) {
+        const QByteArrayView line = p.text(i);
         if (line == wanted)
             collecting = true;
         if (collecting && !line.startsWith('[')) {
             const qsizetype eq = line.indexOf('=');
             if (eq >= 0)
-                keys.append(fromCp1252(line.first(eq)));
+                keys.append(decode(line.first(eq), p.encoding));
         } else if (line != wanted) {
             collecting = false;
         }

@@ -1,6 +1,7 @@
 #pragma once
-// INI rules on the bytes of a design file: sections and keys matched without regard to case,
-// untouched lines kept byte for byte, CR LF written, a new section after one blank line.
+// INI rules on the bytes of a design file: sections and keys matched without regard to case and
+// surrounding blanks, untouched lines kept byte for byte (their line ends too), lines written by
+// the program end in CR LF, a new section comes after one blank line.
 #include <QByteArray>
 #include <QString>
 #include <QStringList>
@@ -8,14 +9,36 @@
 
 namespace karomat::ini {
 
-// Value of key in the first section of that name, or nullopt.
+// Files from Windows are Windows-1252; a Linux editor writes UTF-8, with or without a mark.
+enum class Encoding { Cp1252, Utf8, Utf8WithBom };
+
+// UTF-8 when the file starts with the byte-order mark, or when it is valid UTF-8 and holds at
+// least one non-ASCII byte; Windows-1252 otherwise.
+Encoding detectEncoding(QByteArrayView file);
+QString decode(QByteArrayView bytes, Encoding encoding);
+QByteArray encode(const QString &text, Encoding encoding);
+
+// Line breaks and the other control characters (C0, DEL, C1, the Unicode line and paragraph
+// separators): no name may hold one, and no text box lets one in.
+bool isControlCharacter(QChar c);
+
+// A design line longer than this is damaged: reading it would only freeze the window.
+constexpr qsizetype MaxLineBytes = 64 * 1024;
+
+// Why section, key and value cannot be written so that they read back as exactly one header
+// line and one key line; "" when they can.
+QString refusal(const QString &section, const QString &key, const QString &value);
+
+// Value of key in the section (the first line of that key, whichever copy of the section holds
+// it), or nullopt. A line longer than MaxLineBytes is not read.
 std::optional<QString> readValue(const QByteArray &file, const QString &section, const QString &key);
 
-// The whole file after writing key=value.
+// The whole file after writing key=value; refusal() must be empty for them.
 QByteArray writeValue(const QByteArray &file, const QString &section, const QString &key,
                       const QString &value);
 
-// The whole file without the key's line; nullopt when there is nothing to remove.
+// The whole file without the key's lines in every copy of the section; nullopt when there is
+// nothing to remove.
 std::optional<QByteArray> deleteKey(const QByteArray &file, const QString &section, const QString &key);
 
 // Keys of the lines between the header line that equals header exactly and the next header,

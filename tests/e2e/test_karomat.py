@@ -295,6 +295,59 @@ class E2E(unittest.TestCase):
         self.assertEqual(k.ini(), b"[zwei Banden]\r\n")
         self.assertTrue(k.gone("^Karomat$"))
 
+    def test_stale_copies_are_removed_at_start(self):
+        old = time.time() - 600
+        for name in ("Karomat.ini.AbCdEf", "Karomat.ini.bak", "Karomat.ini.young1", "Karomat.ini.ABCDEFG"):
+            with open(os.path.join(self.tmp, name), "w") as f:
+                f.write("copy")
+            if name != "Karomat.ini.young1":
+                os.utime(os.path.join(self.tmp, name), (old, old))
+        self.app().start()
+        left = sorted(n for n in os.listdir(self.tmp) if n.startswith("Karomat.ini"))
+        self.assertEqual(left, ["Karomat.ini.ABCDEFG", "Karomat.ini.bak", "Karomat.ini.young1"])
+
+    def test_full_disk_keeps_every_design(self):
+        """A deletion on a full disk says why it failed and keeps all 40 designs."""
+        if os.geteuid() != 0:
+            self.skipTest("mounting a small file system needs root")
+        disk = os.path.join(self.tmp, "disk")
+        os.mkdir(disk)
+        page = 4096
+        exe_pages = (os.path.getsize(EXE) + page - 1) // page
+        if run("mount", "-t", "tmpfs", "-o", "size=%d" % ((exe_pages + 3) * page), "tmpfs", disk,
+               check=False).returncode != 0:
+            self.skipTest("cannot mount a tmpfs here")
+        try:
+            designs = b"[zwei Banden]\r\n" + b"".join(
+                b"d%02d={400|150|180|230|120|90|565|4|565|4|565|4|565|4|565|4}158|408|302|300;"
+                b"302|300|42|120;42|120|237|187;(Test)\r\n" % i for i in range(40))
+            with open(os.path.join(disk, "Karomat.ini"), "wb") as f:
+                f.write(designs)
+            k = self.app(folder=disk)
+            k.env["XDG_RUNTIME_DIR"] = self.tmp
+            k.start()
+            k.click(16 + 360 + 8 + 50, 35 + 10 + 24 + 10)  # "zwei Banden"
+            k.key("ctrl+a")
+            k.key("Down", "Down")
+            time.sleep(0.3)
+            k.click(360 + 144 + 11 + 30, 10 + 24 + 17 + 8)  # select the first design
+            k.click(360 + 144 + 11 + 30, 10 + 24 + 17 + 8, button=3)  # and delete it
+            box = k.wait_for("^Karomat$")
+            run("xdotool", "windowfocus", "--sync", box, env=k.env, check=False)
+            k.key("Return")  # "Ja"
+            time.sleep(0.5)
+            box = k.wait_for("^Karomat$")  # the error, in its own box
+            k.screen("full-disk")
+            self.assertEqual(k.ini(), designs)
+            run("xdotool", "windowfocus", "--sync", box, env=k.env, check=False)
+            k.key("Return")
+            self.assertEqual(k.ini(), designs)
+            self.assertEqual([n for n in os.listdir(disk) if n.startswith("Karomat.ini.")], [])
+        finally:
+            for app in self.apps:
+                app.stop()
+            run("umount", "-l", disk, check=False)
+
     def test_protractor_over_the_table(self):
         k = self.app().start()
         clean = k.screen()

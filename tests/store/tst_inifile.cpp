@@ -71,12 +71,13 @@ private slots:
         const auto listing = ReadDesignNames(path, Zwei);
         QVERIFY(listing.fileFound);
         QVERIFY(listing.names.isEmpty());
-        // Nothing to delete: nothing changes, no error.
+        // Nothing to delete: nothing changes, and the caller is told so.
         const QByteArray before = readFile(path);
-        QCOMPARE(DeleteIniKey(Zwei, QStringLiteral("nope"), path), QString());
-        QCOMPARE(DeleteIniKey(QStringLiteral("drei Banden"), QStringLiteral("A1"), path), QString());
+        QCOMPARE(DeleteIniKey(Zwei, QStringLiteral("nope"), path),
+                 QStringLiteral("2 Unter „zwei Banden“ ist kein Design „nope“ gespeichert."));
+        QVERIFY(!DeleteIniKey(QStringLiteral("drei Banden"), QStringLiteral("A1"), path).isEmpty());
         QCOMPARE(readFile(path), before);
-        QCOMPARE(DeleteIniKey(Zwei, QStringLiteral("x"), dir.filePath(QStringLiteral("none.ini"))), QString());
+        QVERIFY(!DeleteIniKey(Zwei, QStringLiteral("x"), dir.filePath(QStringLiteral("none.ini"))).isEmpty());
         QVERIFY(!QFile::exists(dir.filePath(QStringLiteral("none.ini"))));
     }
 
@@ -146,7 +147,7 @@ private slots:
         QCOMPARE(ReadIniValue(Zwei, QStringLiteral("k"), path), QStringLiteral("v"));
         QCOMPARE(WriteIniValue(Zwei, QStringLiteral("k"), QStringLiteral("w"), path), QString());
         QByteArray expected = junk;
-        expected.replace("[zwei Banden]\nk=v\r\n", "[zwei Banden]\r\nk=w\r\n");
+        expected.replace("[zwei Banden]\nk=v\r\n", "[zwei Banden]\nk=w\r\n");
         QCOMPARE(readFile(path), expected);
         QCOMPARE(ReadIniValue(Zwei, QStringLiteral("k"), path), QStringLiteral("w"));
     }
@@ -176,6 +177,162 @@ private slots:
             QFile::setPermissions(locked.path(), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
             QCOMPARE(readFile(inLocked), QByteArray("[x]\r\n"));
         }
+    }
+
+    // Whatever is written must read back as exactly one header line and one key line; what
+    // cannot is refused with a reason, and the file stays as it was.
+    void linesThatWouldNotReadBackAreRefused_data()
+    {
+        QTest::addColumn<QString>("section");
+        QTest::addColumn<QString>("key");
+        QTest::addColumn<QString>("value");
+        const QString ok = QStringLiteral("{1|2}(a)");
+        QTest::newRow("pasted lines in the cushion count")
+            << QStringLiteral("x Banden\nEvil={1|2|3}(eingeschleust)\n[y]") << QStringLiteral("k") << ok;
+        QTest::newRow("section with ]") << QStringLiteral("x]y Banden") << QStringLiteral("k") << ok;
+        QTest::newRow("section with a tab") << QStringLiteral("x\tBanden") << QStringLiteral("k") << ok;
+        QTest::newRow("section with a line separator") << QStringLiteral("x\u2028y") << QStringLiteral("k") << ok;
+        QTest::newRow("key with =") << Zwei << QStringLiteral("a=b") << ok;
+        QTest::newRow("key with a line break") << Zwei << QStringLiteral("Serie7\n") << ok;
+        QTest::newRow("key with CR") << Zwei << QStringLiteral("a\rb") << ok;
+        QTest::newRow("key with DEL") << Zwei << QStringLiteral("a\x7f") << ok;
+        QTest::newRow("key that would be a header") << Zwei << QStringLiteral("[neu]") << ok;
+        QTest::newRow("key that would be a header after blanks") << Zwei << QStringLiteral("  [neu") << ok;
+        QTest::newRow("key that would be a comment") << Zwei << QStringLiteral(";x") << ok;
+        QTest::newRow("value with LF") << Zwei << QStringLiteral("k") << QStringLiteral("{1}(a\n[b]\nc=d)");
+        QTest::newRow("value with CR") << Zwei << QStringLiteral("k") << QStringLiteral("{1}(a\rb)");
+    }
+    void linesThatWouldNotReadBackAreRefused()
+    {
+        QFETCH(QString, section);
+        QFETCH(QString, key);
+        QFETCH(QString, value);
+        const QByteArray before("[zwei Banden]\r\na=1\r\n");
+        writeFile(path, before);
+        const QString error = WriteIniValue(section, key, value, path);
+        QVERIFY(error.startsWith(QStringLiteral("22 ")));
+        QCOMPARE(readFile(path), before);
+    }
+
+    // Finding and writing a section share one rule, so a second save never adds a second header.
+    void oneHeaderPerName_data()
+    {
+        QTest::addColumn<QString>("section");
+        QTest::addColumn<QByteArray>("header");
+        QTest::newRow("trailing blank") << QStringLiteral("zwei Banden ") << QByteArray("[zwei Banden ]");
+        QTest::newRow("leading blank") << QStringLiteral(" zwei Banden") << QByteArray("[ zwei Banden]");
+        QTest::newRow("letter the code page lacks") << QStringLiteral("\u0141 Banden") << QByteArray("[? Banden]");
+        QTest::newRow("plain") << Zwei << QByteArray("[zwei Banden]");
+    }
+    void oneHeaderPerName()
+    {
+        QFETCH(QString, section);
+        QFETCH(QByteArray, header);
+        QCOMPARE(WriteIniValue(section, QStringLiteral("a"), QStringLiteral("1"), path), QString());
+        QCOMPARE(WriteIniValue(section, QStringLiteral("b"), QStringLiteral("2"), path), QString());
+        QCOMPARE(WriteIniValue(section, QStringLiteral("a"), QStringLiteral("3"), path), QString());
+        QCOMPARE(readFile(path), header + "\r\na=3\r\nb=2\r\n");
+        QCOMPARE(ReadIniValue(section, QStringLiteral("b"), path), QStringLiteral("2"));
+        QCOMPARE(DeleteIniKey(section, QStringLiteral("a"), path), QString());
+        QCOMPARE(readFile(path), header + "\r\nb=2\r\n");
+    }
+
+    // A file is read in its own encoding and written back in it; lines end in CR, LF or CR LF.
+    void encodingsAndLineEnds_data()
+    {
+        QTest::addColumn<QByteArray>("file");
+        QTest::addColumn<QString>("storedA");
+        QTest::addColumn<QByteArray>("afterWrite");
+        QTest::addColumn<QStringList>("listed");
+        const QByteArray bom("\xEF\xBB\xBF");
+        QTest::newRow("UTF-8 with mark")
+            << bom + "[zwei Banden]\r\nA=Sto\xC3\x9F\r\n" << QStringLiteral("Stoß")
+            << bom + "[zwei Banden]\r\nA=Sto\xC3\x9F\r\nB=\xC3\x9C" "bung \xE2\x82\xAC\r\n" << QStringList{"A", "B"};
+        QTest::newRow("UTF-8 without mark, LF")
+            << QByteArray("[zwei Banden]\nA=Sto\xC3\x9F\n") << QStringLiteral("Stoß")
+            << QByteArray("[zwei Banden]\nA=Sto\xC3\x9F\nB=\xC3\x9C" "bung \xE2\x82\xAC\r\n") << QStringList{"A", "B"};
+        QTest::newRow("Windows-1252")
+            << QByteArray("[zwei Banden]\r\nA=Sto\xDF\r\n") << QStringLiteral("Stoß")
+            << QByteArray("[zwei Banden]\r\nA=Sto\xDF\r\nB=\xDC" "bung \x80\r\n") << QStringList{"A", "B"};
+        QTest::newRow("ASCII stays Windows-1252")
+            << QByteArray("[zwei Banden]\r\nA=x\r\n") << QStringLiteral("x")
+            << QByteArray("[zwei Banden]\r\nA=x\r\nB=\xDC" "bung \x80\r\n") << QStringList{"A", "B"};
+        QTest::newRow("CR alone, no last line end")
+            << QByteArray("[zwei Banden]\rA=1\rC=2") << QStringLiteral("1")
+            << QByteArray("[zwei Banden]\rA=1\rC=2\r\nB=\xDC" "bung \x80\r\n") << QStringList{"A", "C", "B"};
+        QTest::newRow("only the mark")
+            << bom << QString()
+            << bom + "[zwei Banden]\r\nB=\xC3\x9C" "bung \xE2\x82\xAC\r\n" << QStringList{"B"};
+    }
+    void encodingsAndLineEnds()
+    {
+        QFETCH(QByteArray, file);
+        QFETCH(QString, storedA);
+        QFETCH(QByteArray, afterWrite);
+        QFETCH(QStringList, listed);
+        writeFile(path, file);
+        QCOMPARE(ReadIniValue(Zwei, QStringLiteral("a"), path), storedA);
+        QCOMPARE(WriteIniValue(Zwei, QStringLiteral("B"), QStringLiteral("Übung €"), path), QString());
+        QCOMPARE(readFile(path), afterWrite);
+        QCOMPARE(ReadIniValue(Zwei, QStringLiteral("b"), path), QStringLiteral("Übung €"));
+        QCOMPARE(ReadDesignNames(path, Zwei).names, listed);
+    }
+
+    void untouchedLinesKeepTheirEnds_data()
+    {
+        QTest::addColumn<QByteArray>("file");
+        QTest::addColumn<QString>("section");
+        QTest::addColumn<QString>("key");
+        QTest::addColumn<QByteArray>("expected"); // after writing key=v, or deleting when empty
+        const QByteArray lf("; kept\n[a]\nk=1\n\n[b]\nx=2");
+        QTest::newRow("replace in LF file") << lf << "a" << "k" << QByteArray("; kept\n[a]\nk=v\r\n\n[b]\nx=2");
+        QTest::newRow("add in LF file") << lf << "a" << "n" << QByteArray("; kept\n[a]\nk=1\nn=v\r\n\n[b]\nx=2");
+        QTest::newRow("add after a last line without end")
+            << lf << "b" << "n" << QByteArray("; kept\n[a]\nk=1\n\n[b]\nx=2\r\nn=v\r\n");
+        QTest::newRow("new section after a last line without end")
+            << lf << "c" << "n" << QByteArray("; kept\n[a]\nk=1\n\n[b]\nx=2\r\n\r\n[c]\r\nn=v\r\n");
+        QTest::newRow("header is the last line, without end")
+            << QByteArray("x\n[a]") << "a" << "n" << QByteArray("x\n[a]\r\nn=v\r\n");
+        QTest::newRow("delete keeps the others' ends") << lf << "a" << "k" << QByteArray("; kept\n[a]\n\n[b]\nx=2");
+        QTest::newRow("delete the last line") << lf << "b" << "x" << QByteArray("; kept\n[a]\nk=1\n\n[b]\n");
+    }
+    void untouchedLinesKeepTheirEnds()
+    {
+        QFETCH(QByteArray, file);
+        QFETCH(QString, section);
+        QFETCH(QString, key);
+        QFETCH(QByteArray, expected);
+        if (QByteArray(QTest::currentDataTag()).startsWith("delete"))
+            QCOMPARE(ini::deleteKey(file, section, key), std::optional<QByteArray>(expected));
+        else
+            QCOMPARE(ini::writeValue(file, section, key, QStringLiteral("v")), expected);
+    }
+
+    // A hand-edited file may hold a section twice: every design listed can be read and deleted.
+    void duplicateSections()
+    {
+        writeFile(path, "[zwei Banden]\r\na=1\r\n\r\n[eine Bande]\r\nc=0\r\n\r\n[Zwei Banden]\r\nb=2\r\nA=3\r\n");
+        QCOMPARE(ReadIniValue(Zwei, QStringLiteral("b"), path), QStringLiteral("2"));
+        QCOMPARE(ReadIniValue(Zwei, QStringLiteral("a"), path), QStringLiteral("1"));
+        QCOMPARE(WriteIniValue(Zwei, QStringLiteral("b"), QStringLiteral("4"), path), QString());
+        QCOMPARE(WriteIniValue(Zwei, QStringLiteral("n"), QStringLiteral("5"), path), QString());
+        QCOMPARE(DeleteIniKey(Zwei, QStringLiteral("a"), path), QString());
+        QCOMPARE(readFile(path), QByteArray("[zwei Banden]\r\nn=5\r\n\r\n[eine Bande]\r\nc=0\r\n\r\n[Zwei Banden]\r\nb=4\r\n"));
+        QVERIFY(!DeleteIniKey(Zwei, QStringLiteral("a"), path).isEmpty());
+    }
+
+    // A design line beyond the limit is damaged: not read, but still listed and deletable.
+    void overlongLineIsDamaged()
+    {
+        const QByteArray fits = "ok={1}(" + QByteArray(ini::MaxLineBytes - 8, 'x') + ")";
+        const QByteArray over = "big={1}(" + QByteArray(10 << 20, 'x') + ")";
+        QCOMPARE(fits.size(), ini::MaxLineBytes);
+        writeFile(path, "[zwei Banden]\r\n" + fits + "\r\n" + over + "\r\n");
+        QCOMPARE(ReadIniValue(Zwei, QStringLiteral("ok"), path).size(), ini::MaxLineBytes - 3);
+        QCOMPARE(ReadIniValue(Zwei, QStringLiteral("big"), path), QString());
+        QCOMPARE(ReadDesignNames(path, Zwei).names, (QStringList{"ok", "big"}));
+        QCOMPARE(DeleteIniKey(Zwei, QStringLiteral("big"), path), QString());
+        QCOMPARE(readFile(path), "[zwei Banden]\r\n" + fits + "\r\n");
     }
 
     void newSectionAfterOneBlankLine_data()
