@@ -158,9 +158,10 @@ Encoding detectEncoding(QByteArrayView file)
     const bool ascii = std::all_of(file.begin(), file.end(), [](char c) { return uchar(c) < 0x80; });
     if (ascii)
         return Encoding::Cp1252;
-    QStringDecoder utf8(QStringDecoder::Utf8);
-    const QString text = utf8.decode(file); // the decoding runs when the result is taken
-    return utf8.hasError() || text.isNull() ? Encoding::Cp1252 : Encoding::Utf8;
+    // Stateless, so that a sequence cut off at the end counts as an error.
+    QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+    const QString text = utf8(file); // the decoder runs when its result is taken
+    return utf8.hasError() ? Encoding::Cp1252 : Encoding::Utf8;
 }
 
 QString decode(QByteArrayView bytes, Encoding encoding)

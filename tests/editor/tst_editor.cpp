@@ -1,4 +1,5 @@
 #include "store/designfile.h"
+#include "store/designrecord.h"
 #include "support/fixture.h"
 
 #include <QApplication>
@@ -387,6 +388,71 @@ private slots:
         QCOMPARE(f.lstDesign->count(), 1);
         QCOMPARE(f.linDesign[0].x1, 1.0f);
         QCOMPARE(fx.readIni(), QByteArray("[zwei Banden]\r\nA=(a)\r\n"));
+    }
+
+    // Pasted line breaks never reach the cushion-count text, so a save cannot add lines.
+    void cushionBoxDropsControlCharacters()
+    {
+        Fixture fx;
+        Form1 &f = fx.f();
+        f.show();
+        QLineEdit *edit = f.cmbBandenAnz->lineEdit();
+        edit->clear();
+        QApplication::clipboard()->setText(QStringLiteral("x Banden\nEvil={1|2|3}(eingeschleust)\n[y]"));
+        edit->setFocus();
+        edit->paste();
+        QCOMPARE(f.cmbBandenAnz->currentText(), QStringLiteral("x BandenEvil={1|2|3}(eingeschleust)[y]"));
+        QTest::keyClicks(edit, QStringLiteral("\tz"));
+        QVERIFY(!f.cmbBandenAnz->currentText().contains(QLatin1Char('\t')));
+    }
+
+    // A hand-made description of any size loads at once and shows a bounded text.
+    void hugeDescriptionsStayQuick_data()
+    {
+        QTest::addColumn<int>("length");
+        QTest::addColumn<int>("shown");
+        QTest::newRow("60 KiB, within the line limit") << 60 * 1024 << int(MaxShownDescription);
+        QTest::newRow("1 MiB, a damaged line") << (1 << 20) << 0;
+        QTest::newRow("150, as the program writes") << 150 << 150;
+    }
+    void hugeDescriptionsStayQuick()
+    {
+        QFETCH(int, length);
+        QFETCH(int, shown);
+        Fixture fx;
+        Form1 &f = fx.f();
+        fx.writeIni("[zwei Banden]\r\nBig={400|150|180|230|120|90|565|4|565|4|565|4|565|4|565|4}(" + QByteArray(length, 'x')
+                    + ")\r\n");
+        fx.chooseCushions(QStringLiteral("zwei Banden"));
+        f.lstDesign->setCurrentRow(0);
+        f.lstDesign_DblClick();
+        QCOMPARE(f.txtDesignInfo->toPlainText().size(), shown);
+        QCOMPARE(f.picBall[0]->Top(), shown ? 400.0f : float(homePlace(0).y()));
+    }
+
+    // A section written twice by hand: a design of the second copy can be deleted too, and a
+    // delete that finds nothing says so.
+    void deletingFromASecondCopyOfASection()
+    {
+        Fixture fx;
+        Form1 &f = fx.f();
+        fx.writeIni("[zwei Banden]\r\nA=(a)\r\n\r\n[zwei Banden]\r\nB=(b)\r\n");
+        fx.chooseCushions(QStringLiteral("zwei Banden"));
+        QCOMPARE(f.lstDesign->count(), 2);
+        f.lstDesign->setCurrentRow(1);
+        QCOMPARE(f.lstDesign->selectedName(), QStringLiteral("B"));
+        fx.dialogs.answers = {true};
+        f.lstDesign_MouseDown(Qt::RightButton);
+        QCOMPARE(fx.readIni(), QByteArray("[zwei Banden]\r\nA=(a)\r\n\r\n[zwei Banden]\r\n"));
+        QCOMPARE(f.lstDesign->count(), 1);
+
+        fx.writeIni("[zwei Banden]\r\n"); // removed by another program meanwhile
+        f.lstDesign->setCurrentRow(0);
+        fx.dialogs.answers = {true};
+        f.lstDesign_MouseDown(Qt::RightButton);
+        QCOMPARE(fx.dialogs.plains, QStringList{QStringLiteral(
+                                        "Das Design konnte nicht gelöscht werden:\r\n2 Unter „zwei Banden“ ist kein Design „A“ gespeichert.")});
+        QCOMPARE(f.lstDesign->count(), 1);
     }
 
     void describingAnew()

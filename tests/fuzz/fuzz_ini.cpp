@@ -12,16 +12,21 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     (void)listKeys(file, QStringLiteral("[zwei Banden]"));
     (void)readValue(file, section, QStringLiteral("Test1"));
 
-    // A written value reads back, and writing it again changes nothing.
+    // A written value reads back, writing it again changes nothing, and the file keeps its
+    // encoding.
     const QString value = QStringLiteral("{1|2}3|4|5|6;(Übung)");
+    if (!refusal(section, QStringLiteral("Neu"), value).isEmpty())
+        __builtin_trap();
     const QByteArray written = writeValue(file, section, QStringLiteral("Neu"), value);
     if (readValue(written, section, QStringLiteral("neu")) != value)
         __builtin_trap();
     if (writeValue(written, section, QStringLiteral("NEU"), value) != written)
         __builtin_trap();
-    // Deleting it removes exactly its line.
+    if (detectEncoding(written) != detectEncoding(file))
+        __builtin_trap();
+    // Deleting it removes its line from every copy of the section.
     const auto removed = deleteKey(written, section, QStringLiteral("Neu"));
-    if (!removed || removed->size() >= written.size())
+    if (!removed || removed->size() >= written.size() || readValue(*removed, section, QStringLiteral("Neu")))
         __builtin_trap();
     return 0;
 }

@@ -1,9 +1,12 @@
 #include "shell/clicklabel.h"
+#include "shell/startup.h"
 #include "support/fixture.h"
 
 #include <QApplication>
 #include <QComboBox>
 #include <QLineEdit>
+#include <QMessageBox>
+#include <QTimer>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -149,6 +152,75 @@ private slots:
         QCOMPARE(fx.dialogs.notices.size(), 2);
         QCOMPARE(fx.dialogs.notices[1], fx.dialogs.notices[0]);
         QVERIFY(f.isVisible());
+    }
+
+    // The lock lives where no other user can make it first.
+    void instanceLockIsPrivate_data()
+    {
+        QTest::addColumn<QString>("runtime"); // "" unset; "open" a folder anyone may write
+        QTest::addColumn<bool>("usesRuntime");
+        QTest::newRow("private runtime folder") << QStringLiteral("private") << true;
+        QTest::newRow("unset") << QString() << false;
+        QTest::newRow("folder others can write") << QStringLiteral("open") << false;
+        QTest::newRow("missing folder") << QStringLiteral("missing") << false;
+        QTest::newRow("relative path") << QStringLiteral("relative") << false;
+    }
+    void instanceLockIsPrivate()
+    {
+        QFETCH(QString, runtime);
+        QFETCH(bool, usesRuntime);
+        QTemporaryDir home;
+        const QByteArray oldRuntime = qgetenv("XDG_RUNTIME_DIR"), oldCache = qgetenv("XDG_CACHE_HOME");
+        qputenv("XDG_CACHE_HOME", home.filePath(QStringLiteral("cache")).toLocal8Bit());
+        QString folder = home.filePath(runtime);
+        if (runtime == QStringLiteral("private") || runtime == QStringLiteral("open"))
+            QVERIFY(QDir().mkpath(folder));
+        QFile::setPermissions(folder, runtime == QStringLiteral("open") ? QFileDevice::Permissions(0x7777)
+                                                                         : QFileDevice::Permissions(0x7700));
+        if (runtime == QStringLiteral("relative"))
+            folder = QStringLiteral("relative");
+        if (runtime.isEmpty())
+            qunsetenv("XDG_RUNTIME_DIR");
+        else
+            qputenv("XDG_RUNTIME_DIR", folder.toLocal8Bit());
+
+        ProgramInfo p;
+        p.baseName = QStringLiteral("Karomat");
+        const QString lock = instanceLockPath(p);
+        qputenv("XDG_RUNTIME_DIR", oldRuntime);
+        qputenv("XDG_CACHE_HOME", oldCache);
+
+        const QString expectedFolder = usesRuntime ? folder : home.filePath(QStringLiteral("cache/karomat-locks"));
+        QCOMPARE(lock, expectedFolder + QStringLiteral("/Karomat.instance.lock"));
+        QVERIFY(isPrivateFolder(expectedFolder));
+        QCOMPARE(QFileInfo(expectedFolder).permissions() & 0x0077, QFileDevice::Permissions());
+    }
+
+    // A name from the design file is shown as it is, never as markup.
+    void messageBoxesShowPlainText()
+    {
+        QtDialogs dialogs;
+        QString shown;
+        Qt::TextFormat format = Qt::RichText;
+        QTimer::singleShot(0, [&] {
+            auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+            QVERIFY(box);
+            shown = box->text();
+            format = box->textFormat();
+            box->button(QMessageBox::Yes)->click();
+        });
+        QVERIFY(dialogs.ask(QStringLiteral("Wollen Sie wirklich die Infos von <h1>Riesig</h1> ändern?")));
+        QCOMPARE(format, Qt::PlainText);
+        QCOMPARE(shown, QStringLiteral("Wollen Sie wirklich die Infos von <h1>Riesig</h1> ändern?"));
+        QTimer::singleShot(0, [&] {
+            auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+            QVERIFY(box);
+            format = box->textFormat();
+            box->button(QMessageBox::Ok)->click();
+        });
+        format = Qt::RichText;
+        dialogs.plain(QStringLiteral("<b>x</b>"));
+        QCOMPARE(format, Qt::PlainText);
     }
 
     void exitButtonCloses()

@@ -260,6 +260,9 @@ private slots:
         QTest::newRow("CR alone, no last line end")
             << QByteArray("[zwei Banden]\rA=1\rC=2") << QStringLiteral("1")
             << QByteArray("[zwei Banden]\rA=1\rC=2\r\nB=\xDC" "bung \x80\r\n") << QStringList{"A", "C", "B"};
+        QTest::newRow("UTF-8 cut off at the end is Windows-1252")
+            << QByteArray("[zwei Banden]\r\nA=\xDF\r\nz=\xC3") << QStringLiteral("ß")
+            << QByteArray("[zwei Banden]\r\nA=\xDF\r\nz=\xC3\r\nB=\xDC" "bung \x80\r\n") << QStringList{"A", "z", "B"};
         QTest::newRow("only the mark")
             << bom << QString()
             << bom + "[zwei Banden]\r\nB=\xC3\x9C" "bung \xE2\x82\xAC\r\n" << QStringList{"B"};
