@@ -195,7 +195,12 @@ void Form1::cmdNewDesign_Click()
     }
 }
 
-void Form1::cmbBandenAnz_Click() { ListDesigns(); }
+void Form1::cmbBandenAnz_Click()
+{
+    if (m_cushionTextFinishing)
+        return; // a typed text, not a choice from the list
+    ListDesigns();
+}
 
 void Form1::Form_KeyUp(int key)
 {
@@ -276,15 +281,18 @@ void Form1::txtDesignInfo_MouseDown(Qt::MouseButton button, Qt::KeyboardModifier
     if (!DesignName.isEmpty()) {
         const QString section = cmbBandenAnz->currentText();
         const QString stored = modIniFile::ReadIniValue(section, DesignName, IniPath);
-        const auto record = redescribed(stored, cleanDescription(txtDesignInfo->toPlainText()));
+        const QString description = cleanDescription(txtDesignInfo->toPlainText());
+        const auto record = redescribed(stored, description);
         if (!record) {
             m_services.dialogs->plain(QStringLiteral("5 Unter „%1“ ist kein Design „%2“ mit Beschreibung gespeichert.")
                                           .arg(section, DesignName));
         } else if (m_services.dialogs->ask(QStringLiteral("Wollen Sie wirklich die Infos von ") + DesignName
                                            + QStringLiteral(" ändern?"))) {
             const QString error = modIniFile::WriteIniValue(section, DesignName, *record, IniPath);
-            if (error.isEmpty())
+            if (error.isEmpty()) {
+                txtDesignInfo->setPlainText(description); // what is stored, not what was typed
                 m_services.dialogs->notice(DesignName + QStringLiteral(" wurde geändert!"));
+            }
             else
                 m_services.dialogs->plain(QStringLiteral("Die Beschreibung konnte nicht gespeichert werden:\r\n") + error);
         }
@@ -312,6 +320,8 @@ void Form1::cmdSaveDesign_Click()
     }
     ListDesigns();
     ResetTable(1);
+    // The recording is cleared: a second press would store an empty design over this one.
+    cmdSaveDesign->setEnabled(false);
 }
 
 // ---- mirroring and guide lines
@@ -337,6 +347,10 @@ void Form1::Command1_Click()
     refreshTable();
 }
 
-void Form1::cmdClearDes_Click() { ResetTable(1); }
+void Form1::cmdClearDes_Click()
+{
+    ResetTable(1);
+    cmdSaveDesign->setEnabled(false);
+}
 
 } // namespace karomat

@@ -11,10 +11,21 @@ namespace karomat {
 namespace {
 void drawLines(QPainter &p, const Line *begin, const Line *end, const QPen &pen)
 {
-    p.setPen(pen);
-    for (const Line *l = begin; l != end; ++l)
-        if (l->visible)
+    // A segment whose ends coincide (its first end just set) shows as a point of the line's
+    // width: a flat-capped line of no length would draw nothing.
+    QPen point = pen;
+    point.setCapStyle(Qt::SquareCap);
+    for (const Line *l = begin; l != end; ++l) {
+        if (!l->visible)
+            continue;
+        if (l->x1 == l->x2 && l->y1 == l->y2) {
+            p.setPen(point);
+            p.drawPoint(QPointF(l->x1, l->y1));
+        } else {
+            p.setPen(pen);
             p.drawLine(QPointF(l->x1, l->y1), QPointF(l->x2, l->y2));
+        }
+    }
 }
 } // namespace
 

@@ -15,6 +15,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScrollBar>
+#include <QStyle>
 
 namespace karomat {
 
@@ -59,6 +60,18 @@ void setTextColour(QWidget *w, const QColor &c)
     w->setPalette(p);
 }
 
+// A button whose face shows exactly its colour, with a darker face while pressed and a
+// stronger border while it has the focus.
+void flatFace(QPushButton *b, const QColor &c)
+{
+    setBackColour(b, c); // the swatch takes the colour from here
+    b->setStyleSheet(QStringLiteral("QPushButton { background: %1; color: black; border: 1px solid #7a7a7a;"
+                                    " border-radius: 2px; }"
+                                    " QPushButton:focus { border: 2px solid #30559c; }"
+                                    " QPushButton:pressed { background: %2; border-style: inset; }")
+                         .arg(c.name(), c.darker(125).name()));
+}
+
 } // namespace
 
 Form1::Form1(const Services &services, QWidget *parent) : QWidget(parent), m_services(services)
@@ -93,6 +106,7 @@ void Form1::buildWindow()
     buildProtractorFrame();
     wireEditor();
     wireProtractor();
+    setReadingOrder();
 }
 
 void Form1::buildTable()
@@ -135,6 +149,15 @@ void Form1::buildDesignFrame()
     Label1->setFont(interfaceFont(true));
     cmbBandenAnz = place(new QComboBox(Frame1), 16, 35, 109, 21);
     cmbBandenAnz->setEditable(true);
+    // The box reports a typed text that matches an entry as chosen when editing ends (Return,
+    // or the focus leaving); the designs are listed only for a real choice. Slots run in the
+    // order they were connected, so these two bracket the box's own handling.
+    auto *cushionEdit = new QLineEdit(cmbBandenAnz);
+    for (auto signal : {&QLineEdit::returnPressed, &QLineEdit::editingFinished})
+        connect(cushionEdit, signal, this, [this] { m_cushionTextFinishing = true; });
+    cmbBandenAnz->setLineEdit(cushionEdit);
+    for (auto signal : {&QLineEdit::returnPressed, &QLineEdit::editingFinished})
+        connect(cushionEdit, signal, this, [this] { m_cushionTextFinishing = false; });
     cmbBandenAnz->setInsertPolicy(QComboBox::NoInsert);
     // The text names a section of the design file: a pasted line break must not reach it.
     cmbBandenAnz->setValidator(new FilterValidator(QString(), 32767, cmbBandenAnz));
@@ -159,7 +182,10 @@ void Form1::buildDesignFrame()
 
     txtDesignInfo = place(new QPlainTextEdit(Frame4), 9, 16, 164, 74);
     txtDesignInfo->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    txtDesignInfo->setTabChangesFocus(true);
     setTextColour(txtDesignInfo, QColor(0xFF, 0x80, 0x80));
+    // The colour is the text's alone: the scroll bar keeps the window's own.
+    txtDesignInfo->verticalScrollBar()->setPalette(palette());
 }
 
 void Form1::buildProtractorFrame()
@@ -193,7 +219,7 @@ void Form1::buildProtractorFrame()
                     {"Bande &rechts", 271, 104, qRgb(0x80, 0xFF, 0x80)}};
     for (int k = 0; k < 4; ++k) {
         cmdSetBWinkel[k] = button(frmWinkel, QString::fromUtf8(presets[k].caption), presets[k].x, presets[k].y, 97, 22);
-        setBackColour(cmdSetBWinkel[k], QColor(presets[k].colour));
+        flatFace(cmdSetBWinkel[k], QColor(presets[k].colour));
     }
     imgHilfe = normal(place(new ClickLabel(frmWinkel), 411, 99, 54, 82));
     imgHilfe->setFrameStyle(QFrame::Box | QFrame::Plain);
@@ -206,7 +232,7 @@ void Form1::buildProtractorFrame()
     Picture3 = place(new QLabel(frmWinkel), 115, 133, 40, 28);
     Picture3->hide();
     cmdWMessen = button(frmWinkel, QStringLiteral("&Messen an!"), 163, 132, 206, 22);
-    setBackColour(cmdWMessen, QColor(0xC0, 0xC0, 0xC0));
+    flatFace(cmdWMessen, QColor(0xC0, 0xC0, 0xC0));
     txtDeltaWRot = normal(place(new QLineEdit(frmWinkel), 11, 162, 58, 19));
     txtDeltaWBlau = normal(place(new QLineEdit(frmWinkel), 86, 162, 58, 19));
     for (auto [box, colour] : {std::pair{txtDeltaWRot, QColor(255, 0, 0)}, std::pair{txtDeltaWBlau, QColor(0, 0, 255)}}) {
@@ -217,6 +243,23 @@ void Form1::buildProtractorFrame()
     shpAnschlag = place(new Marker(palette().color(QPalette::Window), false, frmWinkel), 72, 162, 10, 19);
     Label2 = normal(place(new QLabel(QStringLiteral("Winkel von Bande"), frmWinkel), 151, 169, 106, 18));
     Picture2->raise();
+}
+
+// Tab walks the window as it is read: the cushion count first, "Ende" last. The focus starts
+// in the cushion-count box, so that a stray key right after the start ends nothing.
+void Form1::setReadingOrder()
+{
+    for (int i = 1; i <= 2; ++i)
+        HScroll1[i]->setFocusPolicy(Qt::StrongFocus);
+    const QList<QWidget *> chain = {cmbBandenAnz, cmdNewDesign, optNeueBahn[0], optNeueBahn[1], optNeueBahn[2],
+                                    optNeueBahn[3], optNeueBahn[4], lstDesign, cmdReadDesigns, cmdClearDes,
+                                    cmdSpiegelH, cmdSpiegelV, Command1, cmdSaveDesign, txtDesignInfo,
+                                    HScroll1[1], HScroll1[2], cmdSetBWinkel[0], cmdSetBWinkel[2],
+                                    cmdSetBWinkel[1], cmdSetBWinkel[3], cmdWMessen, txtDeltaWRot,
+                                    txtDeltaWBlau, cmdEnde};
+    for (qsizetype i = 1; i < chain.size(); ++i)
+        setTabOrder(chain[i - 1], chain[i]);
+    cmbBandenAnz->setFocus();
 }
 
 void Form1::setPicture2Place(int leftTwips, int topTwips)
@@ -283,6 +326,11 @@ bool Form1::eventFilter(QObject *watched, QEvent *event)
     if (!w || w->window() != this || (QApplication::focusWidget() ? w != QApplication::focusWidget() : w != this))
         return QWidget::eventFilter(watched, event);
     auto *key = static_cast<QKeyEvent *>(event);
+    // A key the focused control ignores travels on to its parents as the same event; while a
+    // message box closes, the focus is nowhere for a moment, and the window would take it again.
+    if (key == m_lastKey.event && key->timestamp() == m_lastKey.timestamp && type == m_lastKey.type)
+        return false;
+    m_lastKey = {key, key->timestamp(), type};
     if (type == QEvent::KeyRelease) {
         if (!key->isAutoRepeat())
             Form_KeyUp(key->key());

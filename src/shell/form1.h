@@ -8,6 +8,7 @@
 #include "protractor/protractorwidgets.h"
 #include "shell/seams.h"
 
+#include <QEvent>
 #include <QImage>
 #include <QLocale>
 #include <QWidget>
@@ -23,6 +24,7 @@ class QPushButton;
 class QRadioButton;
 class QScrollBar;
 class QFrame;
+class QKeyEvent;
 
 namespace karomat {
 
@@ -159,12 +161,19 @@ private:
     void buildTable();
     void wireEditor();
     void wireProtractor();
+    void setReadingOrder();
     void setPicture2Place(int leftTwips, int topTwips);
     void refreshTable();
 
     Services m_services;
     int m_picture2LeftTwips = 0, m_picture2TopTwips = 0;
     bool m_tableButtonDown = false;
+    bool m_cushionTextFinishing = false; // the cushion-count box ends a typed text
+    struct {
+        const QKeyEvent *event = nullptr;
+        quint64 timestamp = 0;
+        QEvent::Type type = QEvent::None;
+    } m_lastKey; // the key event the window last looked at
     QRect m_overlayArea; // where the last overlay lies on the table
 };
 

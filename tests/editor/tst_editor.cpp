@@ -183,7 +183,8 @@ private slots:
         QCOMPARE(f.linBahn1[0].x1, Unset); // mode 1 reset
         QCOMPARE(f.picBall[0]->pos(), QPoint(2, 490));
         QCOMPARE(f.LaneCount, 3);
-        QVERIFY(f.cmdSaveDesign->isEnabled());
+        // The recording is cleared, so a second press must not store an empty design over it.
+        QVERIFY(!f.cmdSaveDesign->isEnabled());
 
         // Loading it back puts everything in place.
         f.lstDesign->setCurrentRow(0);
