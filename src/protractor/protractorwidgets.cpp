@@ -1,5 +1,7 @@
 #include "protractor/protractorwidgets.h"
 
+#include <QKeyEvent>
+
 #include <QMouseEvent>
 #include <QPainter>
 
@@ -38,6 +40,24 @@ void Marker::paintEvent(QPaintEvent *)
         p.setPen(Qt::black);
         p.drawRect(rect().adjusted(0, 0, -1, -1));
     }
+}
+
+void AngleScrollBar::keyPressEvent(QKeyEvent *e)
+{
+    SliderAction action = SliderNoAction;
+    switch (e->key()) {
+    case Qt::Key_Right:
+    case Qt::Key_Up: action = SliderSingleStepAdd; break;
+    case Qt::Key_Left:
+    case Qt::Key_Down: action = SliderSingleStepSub; break;
+    case Qt::Key_PageUp: action = SliderPageStepAdd; break;
+    case Qt::Key_PageDown: action = SliderPageStepSub; break;
+    case Qt::Key_Home: action = SliderToMinimum; break;
+    case Qt::Key_End: action = SliderToMaximum; break;
+    default: QScrollBar::keyPressEvent(e); return;
+    }
+    triggerAction(action);
+    e->accept();
 }
 
 } // namespace karomat

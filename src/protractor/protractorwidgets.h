@@ -3,6 +3,7 @@
 #include "shell/widgetkit.h"
 
 #include <QImage>
+#include <QScrollBar>
 #include <QWidget>
 
 namespace karomat {
@@ -34,6 +35,18 @@ protected:
 private:
     QColor m_fill;
     bool m_outlined;
+};
+
+// An angle's scroll bar as the keyboard expects it: the arrows step by one (Right and Up add),
+// Page Up and Page Down by a page, Home and End go to the ends. Qt's scroll bar turns the
+// horizontal arrows round, since its controls are inverted for the mouse wheel.
+class AngleScrollBar : public QScrollBar {
+    Q_OBJECT
+public:
+    explicit AngleScrollBar(QWidget *parent) : QScrollBar(Qt::Horizontal, parent) { setFocusPolicy(Qt::StrongFocus); }
+
+protected:
+    void keyPressEvent(QKeyEvent *e) override;
 };
 
 } // namespace karomat

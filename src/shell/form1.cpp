@@ -185,7 +185,7 @@ void Form1::buildDesignFrame()
     txtDesignInfo->setTabChangesFocus(true);
     setTextColour(txtDesignInfo, QColor(0xFF, 0x80, 0x80));
     // The colour is the text's alone: the scroll bar keeps the window's own.
-    txtDesignInfo->verticalScrollBar()->setPalette(palette());
+    setTextColour(txtDesignInfo->verticalScrollBar(), palette().color(QPalette::WindowText));
 }
 
 void Form1::buildProtractorFrame()
@@ -207,7 +207,7 @@ void Form1::buildProtractorFrame()
         Text1[i] = normal(place(new QLineEdit(frmWinkel), 163, i == 1 ? 21 : 47, 35, 19));
         Text1[i]->setEnabled(false);
         Text1[i]->setAlignment(Qt::AlignRight);
-        HScroll1[i] = place(new QScrollBar(Qt::Horizontal, frmWinkel), 208, i == 1 ? 21 : 47, 257, 17);
+        HScroll1[i] = place(new AngleScrollBar(frmWinkel), 208, i == 1 ? 21 : 47, 257, 17);
     }
     static const struct {
         const char *caption;
@@ -249,8 +249,6 @@ void Form1::buildProtractorFrame()
 // in the cushion-count box, so that a stray key right after the start ends nothing.
 void Form1::setReadingOrder()
 {
-    for (int i = 1; i <= 2; ++i)
-        HScroll1[i]->setFocusPolicy(Qt::StrongFocus);
     const QList<QWidget *> chain = {cmbBandenAnz, cmdNewDesign, optNeueBahn[0], optNeueBahn[1], optNeueBahn[2],
                                     optNeueBahn[3], optNeueBahn[4], lstDesign, cmdReadDesigns, cmdClearDes,
                                     cmdSpiegelH, cmdSpiegelV, Command1, cmdSaveDesign, txtDesignInfo,
@@ -322,15 +320,19 @@ bool Form1::eventFilter(QObject *watched, QEvent *event)
     if (type != QEvent::KeyPress && type != QEvent::KeyRelease)
         return QWidget::eventFilter(watched, event);
     auto *w = qobject_cast<QWidget *>(watched);
-    // Each key is looked at once, where it is first delivered: the focused control of this window.
-    if (!w || w->window() != this || (QApplication::focusWidget() ? w != QApplication::focusWidget() : w != this))
+    if (!w || w->window() != this)
         return QWidget::eventFilter(watched, event);
     auto *key = static_cast<QKeyEvent *>(event);
-    // A key the focused control ignores travels on to its parents as the same event; while a
-    // message box closes, the focus is nowhere for a moment, and the window would take it again.
-    if (key == m_lastKey.event && key->timestamp() == m_lastKey.timestamp && type == m_lastKey.type)
+    // A key the control ignores travels on to its parents as the same event. While a message
+    // box closes, the focus is nowhere for a moment, and the window would take it once more.
+    const bool travelling = key == m_lastKey.event && type == m_lastKey.type && m_lastKey.receiver
+                            && w == m_lastKey.receiver->parentWidget();
+    m_lastKey = {key, type, w};
+    if (travelling)
         return false;
-    m_lastKey = {key, key->timestamp(), type};
+    // Each key is looked at once, where it is first delivered: the focused control of this window.
+    if (QApplication::focusWidget() ? w != QApplication::focusWidget() : w != this)
+        return QWidget::eventFilter(watched, event);
     if (type == QEvent::KeyRelease) {
         if (!key->isAutoRepeat())
             Form_KeyUp(key->key());

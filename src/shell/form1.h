@@ -11,6 +11,7 @@
 #include <QEvent>
 #include <QImage>
 #include <QLocale>
+#include <QPointer>
 #include <QWidget>
 #include <array>
 #include <cstdint>
@@ -171,9 +172,9 @@ private:
     bool m_cushionTextFinishing = false; // the cushion-count box ends a typed text
     struct {
         const QKeyEvent *event = nullptr;
-        quint64 timestamp = 0;
         QEvent::Type type = QEvent::None;
-    } m_lastKey; // the key event the window last looked at
+        QPointer<QWidget> receiver;
+    } m_lastKey; // the key event the window last saw, and where
     QRect m_overlayArea; // where the last overlay lies on the table
 };
 
