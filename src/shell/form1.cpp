@@ -322,17 +322,14 @@ bool Form1::eventFilter(QObject *watched, QEvent *event)
     auto *w = qobject_cast<QWidget *>(watched);
     if (!w || w->window() != this)
         return QWidget::eventFilter(watched, event);
-    auto *key = static_cast<QKeyEvent *>(event);
-    // A key the control ignores travels on to its parents as the same event. While a message
-    // box closes, the focus is nowhere for a moment, and the window would take it once more.
-    const bool travelling = key == m_lastKey.event && type == m_lastKey.type && m_lastKey.receiver
-                            && w == m_lastKey.receiver->parentWidget();
-    m_lastKey = {key, type, w};
-    if (travelling)
-        return false;
-    // Each key is looked at once, where it is first delivered: the focused control of this window.
-    if (QApplication::focusWidget() ? w != QApplication::focusWidget() : w != this)
+    // Each key is looked at once, where it is first delivered: the window's focused control, or
+    // the window itself when no control has the focus. A key the control ignores travels on to
+    // its parents as the same event; while a message box closes, the application's focus is
+    // nowhere for a moment, but the window's own focused control stays what it was.
+    QWidget *focused = focusWidget();
+    if (focused ? w != focused : w != this)
         return QWidget::eventFilter(watched, event);
+    auto *key = static_cast<QKeyEvent *>(event);
     if (type == QEvent::KeyRelease) {
         if (!key->isAutoRepeat())
             Form_KeyUp(key->key());

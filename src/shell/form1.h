@@ -8,10 +8,8 @@
 #include "protractor/protractorwidgets.h"
 #include "shell/seams.h"
 
-#include <QEvent>
 #include <QImage>
 #include <QLocale>
-#include <QPointer>
 #include <QWidget>
 #include <array>
 #include <cstdint>
@@ -25,7 +23,6 @@ class QPushButton;
 class QRadioButton;
 class QScrollBar;
 class QFrame;
-class QKeyEvent;
 
 namespace karomat {
 
@@ -170,11 +167,7 @@ private:
     int m_picture2LeftTwips = 0, m_picture2TopTwips = 0;
     bool m_tableButtonDown = false;
     bool m_cushionTextFinishing = false; // the cushion-count box ends a typed text
-    struct {
-        const QKeyEvent *event = nullptr;
-        QEvent::Type type = QEvent::None;
-        QPointer<QWidget> receiver;
-    } m_lastKey; // the key event the window last saw, and where
+
     QRect m_overlayArea; // where the last overlay lies on the table
 };
 

@@ -348,6 +348,22 @@ class E2E(unittest.TestCase):
                 app.stop()
             run("umount", "-l", disk, check=False)
 
+    def test_question_mark_answers_once(self):
+        k = self.app().start()
+        k.key("Tab")  # from the cushion-count box to "Neues Design an"
+        k.key("question")
+        box = k.wait_for("^Karomat$")
+        k.screen("help")
+        run("xdotool", "windowfocus", "--sync", box, env=k.env, check=False)
+        k.key("Return")
+        time.sleep(0.8)
+        self.assertTrue(k.gone("^Karomat$"), "the help box came back")
+        # The preset faces show their colours flat, as the swatch beside them does.
+        shot = k.screen()
+        for x, y, colour in ((163, 76, (0xD1, 0x9D, 0x23)), (163, 104, (0xFF, 0xFF, 0x80)),
+                             (271, 76, (0xFF, 0x80, 0x80)), (271, 104, (0x80, 0xFF, 0x80))):
+            self.assertEqual(k.pixel(shot, 360 + x + 5, 372 + y + 5), colour)
+
     def test_protractor_over_the_table(self):
         k = self.app().start()
         clean = k.screen()

@@ -257,6 +257,7 @@ private slots:
         QTest::newRow("21st name character refused") << QString(21, 'k') << QString(20, 'k') << "" << "";
         QTest::newRow("151st description character refused") << "n" << "n" << QString(151, 'z') << QString(150, 'z');
         QTest::newRow("umlauts pass") << "Übung" << "Übung" << "für Rückläufer" << "für Rückläufer";
+        QTest::newRow("control characters refused") << "Serie7\n\t\x7f" << "Serie7" << "a\rb\x01" "c" << "abc";
     }
     void dialogFilters()
     {
@@ -266,10 +267,11 @@ private slots:
         QFETCH(QString, info);
         QString n, i;
         frmSave d(n, i, nullptr);
-        // QTest types ASCII only; other characters arrive as the input method inserts them.
+        // QTest types printable ASCII only; other characters arrive as an input method or a
+        // paste inserts them.
         const auto type = [](QLineEdit *box, const QString &text) {
             for (QChar c : text) {
-                if (c.unicode() < 128)
+                if (c.unicode() >= 32 && c.unicode() < 127)
                     QTest::keyClicks(box, QString(c));
                 else
                     box->insert(QString(c));
@@ -294,6 +296,15 @@ private slots:
         QCOMPARE(d.txtDesignName->text(), QStringLiteral("abcdefghijklmnopqrst"));
         d.txtDesignInfo->paste();
         QCOMPARE(d.txtDesignInfo->text(), QStringLiteral("ab cd e f/g:h*i?j\"k<l>m n o p q r s t u v"));
+
+        // Line breaks and separators pasted into either box never reach the design file.
+        d.txtDesignName->clear();
+        d.txtDesignInfo->clear();
+        QApplication::clipboard()->setText(QStringLiteral("Serie7\r\n\u2028x\u2029"));
+        d.txtDesignName->paste();
+        d.txtDesignInfo->paste();
+        QCOMPARE(d.txtDesignName->text(), QStringLiteral("Serie7x"));
+        QCOMPARE(d.txtDesignInfo->text(), QStringLiteral("Serie7x"));
     }
 
     void dialogHintsAndEnableRule()
@@ -478,6 +489,7 @@ private slots:
         f.txtDesignInfo_MouseDown(Qt::RightButton, Qt::AltModifier);
         QCOMPARE(fx.dialogs.notices, QStringList{QStringLiteral("Test1 wurde geändert!")});
         QVERIFY(fx.readIni().contains(WorkedLine.left(WorkedLine.indexOf('(')) + "( zwei Zeilen mit   x )\r\nleer=\r\n"));
+        QCOMPARE(f.txtDesignInfo->toPlainText(), QStringLiteral(" zwei Zeilen mit   x ")); // as stored
         QVERIFY(f.DesignName.isEmpty());
 
         // A record without "(": reported, nothing asked, nothing written.
@@ -507,9 +519,29 @@ private slots:
         f.Command1_Click();
         QVERIFY(!f.linNach3Bande[0].visible);
         f.Command1_Click();
+        f.cmdSaveDesign->setEnabled(true);
         f.cmdClearDes_Click();
         QVERIFY(!f.linNach3Bande[3].visible);
         QCOMPARE(f.linDesign[0].x1, Unset);
+        QVERIFY(!f.cmdSaveDesign->isEnabled()); // nothing left to save
+    }
+
+    // The first modified click sets both ends of a segment: it shows as a point at once.
+    void segmentsOfNoLengthShowAsPoints()
+    {
+        Fixture fx;
+        Form1 &f = fx.f();
+        fx.chooseCushions(QStringLiteral("zwei Banden"));
+        f.cmdNewDesign_Click();
+        fx.tableClick(Qt::LeftButton, Qt::ShiftModifier, 120, 200);
+        QCOMPARE(ends(f.linBahn1[0]), QList<float>({120, 200, 120, 200}));
+        f.linDesign[0] = Line{200, 300, 200, 300};
+        const QImage shot = f.table->grab().toImage();
+        for (QPoint at : {QPoint(120, 200), QPoint(119, 199)})
+            QCOMPARE(shot.pixelColor(at), QColor(0, 0, 255));
+        for (QPoint at : {QPoint(200, 300), QPoint(199, 299)})
+            QCOMPARE(shot.pixelColor(at), QColor(255, 0, 0));
+        QVERIFY(shot.pixelColor(122, 200) != QColor(0, 0, 255)); // a point, no more
     }
 };
 

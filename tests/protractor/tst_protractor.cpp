@@ -241,13 +241,43 @@ private slots:
         QCOMPARE(dest.pixel(3, 1), qRgb(0, 0, 0));
         QCOMPARE(dest.pixel(4, 3), qRgb(255, 0, 0));
         QCOMPARE(dest.pixel(3, 2), qRgb(10, 20, 30)); // white left it alone
-        // Clipped at every edge, nothing outside.
-        for (QPoint at : {QPoint(-2, -2), QPoint(5, 4), QPoint(-3, 3), QPoint(4, -3)}) {
-            QImage d(6, 5, QImage::Format_RGB32);
-            d.fill(Qt::green);
-            TransparentBlit(d, src, BlitRect{0, 0, 4, 4}, at.x(), at.y(), qRgb(255, 255, 255));
-            QCOMPARE(d.size(), QSize(6, 5));
+    }
+
+    // A source with coloured pixels on all four edges, laid past each edge of the destination:
+    // exactly the pixels that fall inside change, and no row spills into the next.
+    void blitClipsAtEveryEdge_data()
+    {
+        QTest::addColumn<QPoint>("at");
+        QTest::newRow("past the left edge") << QPoint(-2, 1);
+        QTest::newRow("past the right edge") << QPoint(4, 1);
+        QTest::newRow("past the top edge") << QPoint(1, -2);
+        QTest::newRow("past the bottom edge") << QPoint(1, 3);
+        QTest::newRow("past the top left corner") << QPoint(-3, -3);
+        QTest::newRow("past the bottom right corner") << QPoint(5, 4);
+        QTest::newRow("wholly outside") << QPoint(-9, 20);
+        QTest::newRow("larger on every side") << QPoint(-1, -1);
+    }
+    void blitClipsAtEveryEdge()
+    {
+        QFETCH(QPoint, at);
+        const int size = at == QPoint(-1, -1) ? 8 : 4;
+        QImage src(size, size, QImage::Format_RGB32);
+        src.fill(Qt::white);
+        for (int i = 0; i < size; ++i) {
+            src.setPixel(i, 0, qRgb(200, i, 0));
+            src.setPixel(i, size - 1, qRgb(201, i, 0));
+            src.setPixel(0, i, qRgb(202, 0, i));
+            src.setPixel(size - 1, i, qRgb(203, 0, i));
         }
+        QImage dest(6, 5, QImage::Format_RGB32);
+        dest.fill(Qt::green);
+        QImage expected = dest;
+        for (int y = 0; y < size; ++y)
+            for (int x = 0; x < size; ++x)
+                if (src.pixel(x, y) != qRgb(255, 255, 255) && expected.valid(at.x() + x, at.y() + y))
+                    expected.setPixel(at.x() + x, at.y() + y, src.pixel(x, y));
+        TransparentBlit(dest, src, BlitRect{0, 0, size, size}, at.x(), at.y(), qRgb(255, 255, 255));
+        QCOMPARE(dest, expected);
     }
 
     void overlayOnTheTable()
