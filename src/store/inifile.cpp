@@ -166,7 +166,11 @@ Encoding detectEncoding(QByteArrayView file)
 
 QString decode(QByteArrayView bytes, Encoding encoding)
 {
-    return encoding == Encoding::Cp1252 ? fromCp1252(bytes) : QString::fromUtf8(bytes);
+    if (encoding == Encoding::Cp1252)
+        return fromCp1252(bytes);
+    // A mark inside a line is text: a key that starts with one is another key.
+    QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless | QStringDecoder::Flag::ConvertInitialBom);
+    return utf8(bytes);
 }
 
 QByteArray encode(const QString &text, Encoding encoding)

@@ -24,9 +24,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         __builtin_trap();
     if (detectEncoding(written) != detectEncoding(file))
         __builtin_trap();
-    // Deleting it removes its line from every copy of the section.
+    // Deleting it removes its line from every copy of the section. (Taking lines away can turn
+    // a file into valid UTF-8, which is then read as such and may match other lines.)
     const auto removed = deleteKey(written, section, QStringLiteral("Neu"));
-    if (!removed || removed->size() >= written.size() || readValue(*removed, section, QStringLiteral("Neu")))
+    if (!removed || removed->size() >= written.size())
+        __builtin_trap();
+    if (detectEncoding(*removed) == detectEncoding(written) && readValue(*removed, section, QStringLiteral("Neu")))
         __builtin_trap();
     return 0;
 }

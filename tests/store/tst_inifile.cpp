@@ -281,6 +281,15 @@ private slots:
         QCOMPARE(ReadDesignNames(path, Zwei).names, listed);
     }
 
+    // Only the file's first bytes can be its mark; inside a line it is part of the text.
+    void markInsideALineIsText()
+    {
+        const QByteArray bom("\xEF\xBB\xBF");
+        writeFile(path, bom + "[zwei Banden]\r\n" + bom + "A=1\r\n");
+        QCOMPARE(ReadIniValue(Zwei, QStringLiteral("A"), path), QString());
+        QCOMPARE(ReadDesignNames(path, Zwei).names, QStringList{QStringLiteral("\uFEFFA")});
+    }
+
     void untouchedLinesKeepTheirEnds_data()
     {
         QTest::addColumn<QByteArray>("file");
