@@ -1,6 +1,7 @@
 #pragma once
 // Seams that answer nothing, for benchmarks that build the main window.
-#include "shell/seams.h"
+#include "base/clipboard.h"
+#include "base/dialogs.h"
 
 struct Quiet : karomat::Dialogs, karomat::Clipboard {
     void notice(const QString &) override {}

@@ -1,8 +1,8 @@
 #include "editor/savedialog.h"
 
-#include "shell/clicklabel.h"
-#include "shell/seams.h"
-#include "shell/widgetkit.h"
+#include "base/clicklabel.h"
+#include "base/assets.h"
+#include "base/widgetkit.h"
 #include "store/inifile.h"
 
 #include <QEvent>

@@ -1,5 +1,7 @@
 #pragma once
 // frmSave: names and describes a recorded design.
+#include "store/design.h"
+
 #include <QDialog>
 #include <QString>
 #include <QValidator>
@@ -13,8 +15,8 @@ namespace karomat {
 class ClickLabel;
 
 // Characters that would break the design file's structure.
-inline const QString NameFilterSet = QStringLiteral("\\/:*?\"<>[]()=| ");
-inline const QString InfoFilterSet = QStringLiteral("[]()=|");
+inline const QString NameFilterSet = QStringLiteral("\\/:*?\"<>") + RecordCharacters + QLatin1Char(' ');
+inline const QString InfoFilterSet = RecordCharacters;
 
 // Drops every character of set and every control character from text (typed or pasted alike).
 QString withoutCharacters(const QString &text, const QString &set);

@@ -30,23 +30,13 @@ GuideLines guideLines()
     };
     GuideLines g;
     for (int i = 0; i < 8; ++i)
-        g[i] = Line{ends[i][0], ends[i][1], ends[i][2], ends[i][3], false};
+        g[i] = Line{ends[i][0], ends[i][1], ends[i][2], ends[i][3]};
     return g;
 }
 
 bool mentionsCushion(const QString &text)
 {
     return text.contains(QLatin1String("Band"), Qt::CaseInsensitive);
-}
-
-int segmentCountFor(const QString &cushionText)
-{
-    static const QString texts[4] = {QStringLiteral("eine Bande"), QStringLiteral("zwei Banden"),
-                                     QStringLiteral("drei Banden"), QStringLiteral("vier Banden")};
-    for (int i = 0; i < 4; ++i)
-        if (cushionText == texts[i])
-            return i + 2;
-    return 0;
 }
 
 void applySegmentPress(Line &line, bool leftButton, float x, float y)

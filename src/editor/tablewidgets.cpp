@@ -16,8 +16,6 @@ void drawLines(QPainter &p, const Line *begin, const Line *end, const QPen &pen)
     QPen point = pen;
     point.setCapStyle(Qt::SquareCap);
     for (const Line *l = begin; l != end; ++l) {
-        if (!l->visible)
-            continue;
         if (l->x1 == l->x2 && l->y1 == l->y2) {
             p.setPen(point);
             p.drawPoint(QPointF(l->x1, l->y1));
@@ -29,13 +27,13 @@ void drawLines(QPainter &p, const Line *begin, const Line *end, const QPen &pen)
 }
 } // namespace
 
-TableCanvas::TableCanvas(const QImage *image, const Lanes *recorded, const Lanes *design,
-                         const GuideLines *guides, QWidget *parent)
-    : MouseArea(parent), m_image(image), m_recorded(recorded), m_design(design), m_guides(guides)
+TableCanvas::TableCanvas(const QImage *image, const TableModel *model, QWidget *parent)
+    : MouseArea(parent), m_image(image), m_model(model)
 {
     setAttribute(Qt::WA_OpaquePaintEvent);
     setMouseTracking(true);
     setCursor(Qt::CrossCursor);
+    connect(model, &TableModel::changed, this, qOverload<>(&QWidget::update));
 }
 
 void TableCanvas::paintEvent(QPaintEvent *e)
@@ -44,16 +42,20 @@ void TableCanvas::paintEvent(QPaintEvent *e)
     p.fillRect(e->rect(), Qt::white);
     p.drawImage(e->rect().topLeft(), *m_image, e->rect());
     p.setRenderHint(QPainter::Antialiasing, false);
-    drawLines(p, m_design->data(), m_design->data() + m_design->size(),
-              QPen(QColor(255, 0, 0), 2, Qt::SolidLine, Qt::FlatCap));
-    drawLines(p, m_guides->data(), m_guides->data() + m_guides->size(),
-              QPen(palette().color(QPalette::WindowText), 1, Qt::DashDotLine, Qt::FlatCap));
-    drawLines(p, m_recorded->data(), m_recorded->data() + m_recorded->size(),
+    const Lanes &design = m_model->linDesign();
+    drawLines(p, design.data(), design.data() + design.size(), QPen(QColor(255, 0, 0), 2, Qt::SolidLine, Qt::FlatCap));
+    if (m_model->guidesShown()) {
+        const GuideLines &guides = m_model->linNach3Bande();
+        drawLines(p, guides.data(), guides.data() + guides.size(),
+                  QPen(palette().color(QPalette::WindowText), 1, Qt::DashDotLine, Qt::FlatCap));
+    }
+    const Lanes &recorded = m_model->linBahn1();
+    drawLines(p, recorded.data(), recorded.data() + recorded.size(),
               QPen(QColor(0, 0, 255), 2, Qt::SolidLine, Qt::FlatCap));
 }
 
-PieceWidget::PieceWidget(int index, const QPixmap &picture, const QColor &back, QWidget *table)
-    : QWidget(table), m_picture(picture)
+PieceWidget::PieceWidget(int index, const QPixmap &picture, const QColor &back, TableModel *model, QWidget *table)
+    : QWidget(table), m_index(index), m_picture(picture), m_model(model)
 {
     const QPointF size = pieceSize(index);
     resize(int(size.x()), int(size.y()));
@@ -62,14 +64,11 @@ PieceWidget::PieceWidget(int index, const QPixmap &picture, const QColor &back, 
     pal.setColor(QPalette::Window, back);
     setPalette(pal);
     setAutoFillBackground(true);
+    connect(model, &TableModel::changed, this, &PieceWidget::follow);
+    follow();
 }
 
-void PieceWidget::setPlace(float left, float top)
-{
-    m_left = left;
-    m_top = top;
-    move(int(std::lround(left)), int(std::lround(top)));
-}
+void PieceWidget::follow() { move(int(std::lround(Left())), int(std::lround(Top()))); }
 
 QRegion inscribedEllipse(int width, int height)
 {

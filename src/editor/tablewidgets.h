@@ -1,8 +1,8 @@
 #pragma once
 // The widgets of the table: the drawing area with its lines, the round pieces, the sorted
 // design list.
-#include "editor/table.h"
-#include "shell/widgetkit.h"
+#include "base/widgetkit.h"
+#include "editor/tablemodel.h"
 
 #include <QImage>
 #include <QListWidget>
@@ -12,35 +12,32 @@
 namespace karomat {
 
 // The table's drawing area: the picture (with at most one protractor overlay), then the
-// design and guide lines, then the recorded segments on top.
+// design and guide lines, then the recorded segments on top. It follows the model.
 class TableCanvas : public MouseArea {
     Q_OBJECT
 public:
-    TableCanvas(const QImage *image, const Lanes *recorded, const Lanes *design,
-                const GuideLines *guides, QWidget *parent);
+    TableCanvas(const QImage *image, const TableModel *model, QWidget *parent);
 
 protected:
     void paintEvent(QPaintEvent *) override;
 
 private:
     const QImage *m_image;
-    const Lanes *m_recorded, *m_design;
-    const GuideLines *m_guides;
+    const TableModel *m_model;
 };
 
 // The ellipse inscribed in a width x height square, as whole pixels.
 QRegion inscribedEllipse(int width, int height);
 
-// A ball or pin: a small picture on the table that the left button drags.
+// A ball or pin: a small picture on the table at the place the model gives it, which the
+// left button drags.
 class PieceWidget : public QWidget {
     Q_OBJECT
 public:
-    PieceWidget(int index, const QPixmap &picture, const QColor &back, QWidget *table);
-    float Left() const { return m_left; }
-    float Top() const { return m_top; }
-    void setPlace(float left, float top);
-    void setLeft(float left) { setPlace(left, m_top); }
-    void setTop(float top) { setPlace(m_left, top); }
+    PieceWidget(int index, const QPixmap &picture, const QColor &back, TableModel *model, QWidget *table);
+    float Left() const { return float(m_model->pieces()[m_index].x()); }
+    float Top() const { return float(m_model->pieces()[m_index].y()); }
+    void setPlace(float left, float top) { m_model->setPiece(m_index, QPointF(left, top)); }
     // Only the ellipse inscribed in the piece's square is shown and takes the mouse.
     void makeRound();
 
@@ -52,8 +49,11 @@ protected:
     void mouseDoubleClickEvent(QMouseEvent *) override;
 
 private:
+    void follow();
+
+    int m_index;
     QPixmap m_picture;
-    float m_left = 0, m_top = 0;
+    TableModel *m_model;
     QPointF m_grip;
     bool m_dragging = false;
 };

@@ -1,6 +1,6 @@
 #include "protractor/overlay.h"
 
-#include "shell/numbers.h"
+#include "base/numbers.h"
 
 #include <algorithm>
 

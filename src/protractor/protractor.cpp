@@ -1,6 +1,6 @@
 #include "protractor/protractor.h"
 
-#include "shell/numbers.h"
+#include "base/numbers.h"
 
 #include <QPainter>
 #include <QPolygon>
@@ -9,16 +9,16 @@
 
 namespace karomat {
 
-ProtractorMetrics ProtractorMetrics::forArea(int width, int height)
+ProtractorGeometry ProtractorGeometry::forArea(int width, int height)
 {
-    ProtractorMetrics m;
-    m.centreX = int(roundEven(width / 2.0));
-    m.centreY = int(roundEven(height / 2.0));
-    m.rangeX = 20.0;
-    m.scaleX = (width / 2.0) / m.rangeX;
-    m.scaleY = m.scaleX;
-    m.pi = 4 * std::atan(1.0);
-    m.degToRad = std::atan(1.0) / 45;
+    ProtractorGeometry m;
+    m.CentreX = int(roundEven(width / 2.0));
+    m.CentreY = int(roundEven(height / 2.0));
+    m.RangeX = 20.0;
+    m.ScaleX = (width / 2.0) / m.RangeX;
+    m.ScaleY = m.ScaleX;
+    m.Pi = 4 * std::atan(1.0);
+    m.DegToRad = std::atan(1.0) / 45;
     return m;
 }
 
@@ -53,27 +53,27 @@ double armDegrees(const QString &text)
 
 namespace {
 
-constexpr double armLength(const ProtractorMetrics &m) { return 0.8 * m.rangeX; }
+constexpr double armLength(const ProtractorGeometry &m) { return 0.8 * m.RangeX; }
 
-QPoint armEnd(double w, const ProtractorMetrics &m)
+QPoint armEnd(double w, const ProtractorGeometry &m)
 {
     const double dx = armLength(m) * std::cos(w);
     const double dy = armLength(m) * std::sin(w);
-    return {int(roundEven(dx * m.scaleX + m.centreX)), int(roundEven(m.centreY - dy * m.scaleY))};
+    return {int(roundEven(dx * m.ScaleX + m.CentreX)), int(roundEven(m.CentreY - dy * m.ScaleY))};
 }
 
 // QPainter angles: sixteenths of a degree, counterclockwise from three o'clock.
-int sixteenths(double radians, const ProtractorMetrics &m)
+int sixteenths(double radians, const ProtractorGeometry &m)
 {
-    return int(roundEven(radians / m.degToRad * 16));
+    return int(roundEven(radians / m.DegToRad * 16));
 }
 
 } // namespace
 
-ArmEnds armEnds(const QString &arm1Text, const QString &arm2Text, const ProtractorMetrics &m)
+ArmEnds armEnds(const QString &arm1Text, const QString &arm2Text, const ProtractorGeometry &m)
 {
-    const QPoint e1 = armEnd(armDegrees(arm1Text) * m.degToRad, m);
-    const QPoint e2 = armEnd(armDegrees(arm2Text) * m.degToRad, m);
+    const QPoint e1 = armEnd(armDegrees(arm1Text) * m.DegToRad, m);
+    const QPoint e2 = armEnd(armDegrees(arm2Text) * m.DegToRad, m);
     return {e1 - QPoint(2, 2), e2 - QPoint(2, 2)};
 }
 
@@ -87,7 +87,7 @@ QFont labelFont()
 }
 
 ArmEnds drawProtractor(QImage &image, const QString &arm1Text, const QString &arm2Text,
-                       const ProtractorMetrics &m)
+                       const ProtractorGeometry &m)
 {
     QPainter p(&image);
     p.setRenderHint(QPainter::Antialiasing, false);
@@ -95,45 +95,45 @@ ArmEnds drawProtractor(QImage &image, const QString &arm1Text, const QString &ar
     p.setPen(QPen(Qt::black, 1));
     p.setBrush(Qt::NoBrush);
 
-    const double w1 = armDegrees(arm1Text) * m.degToRad;
-    const double w2 = armDegrees(arm2Text) * m.degToRad;
-    const QPoint centre(m.centreX, m.centreY);
+    const double w1 = armDegrees(arm1Text) * m.DegToRad;
+    const double w2 = armDegrees(arm2Text) * m.DegToRad;
+    const QPoint centre(m.CentreX, m.CentreY);
     p.drawLine(centre, armEnd(w1, m));
     p.drawLine(centre, armEnd(w2, m));
 
     // Arc from arm 2 counterclockwise to arm 1. When the arms coincide it is a full circle if
     // they are a whole turn apart (the label reads 360°) and nothing if they are not apart (0°).
     const double L = armLength(m);
-    const double r = 0.4 * L * m.scaleX;
-    const QRectF arcBox(m.centreX - r, m.centreY - r, 2 * r, 2 * r);
+    const double r = 0.4 * L * m.ScaleX;
+    const QRectF arcBox(m.CentreX - r, m.CentreY - r, 2 * r, 2 * r);
     double D = w1 - w2;
     if (D < 0)
-        D += m.pi + m.pi;
+        D += m.Pi + m.Pi;
     const int span = sixteenths(D, m);
     if (span > 0)
         p.drawArc(arcBox, sixteenths(w2, m), span);
 
     // Arrowhead where the arc meets arm 1, opening back along the arc.
-    const QPoint tip(int(roundEven(0.4 * L * std::cos(w1) * m.scaleX + m.centreX)),
-                     int(roundEven(m.centreY - 0.4 * L * std::sin(w1) * m.scaleY)));
-    double a = (1.5 * m.pi + w1) - 0.2 * 1.9;
-    double b = (1.5 * m.pi + w1) + 0.2;
-    if (a > m.pi + m.pi)
-        a -= m.pi + m.pi;
-    if (b > m.pi + m.pi)
-        b -= m.pi + m.pi;
+    const QPoint tip(int(roundEven(0.4 * L * std::cos(w1) * m.ScaleX + m.CentreX)),
+                     int(roundEven(m.CentreY - 0.4 * L * std::sin(w1) * m.ScaleY)));
+    double a = (1.5 * m.Pi + w1) - 0.2 * 1.9;
+    double b = (1.5 * m.Pi + w1) + 0.2;
+    if (a > m.Pi + m.Pi)
+        a -= m.Pi + m.Pi;
+    if (b > m.Pi + m.Pi)
+        b -= m.Pi + m.Pi;
     double sweep = b - a;
     if (sweep < 0)
-        sweep += m.pi + m.pi;
-    const double ar = (m.rangeX / 15) * m.scaleX;
+        sweep += m.Pi + m.Pi;
+    const double ar = (m.RangeX / 15) * m.ScaleX;
     p.setBrush(Qt::black);
     p.drawPie(QRectF(tip.x() - ar, tip.y() - ar, 2 * ar, 2 * ar), sixteenths(a, m), sixteenths(sweep, m));
 
     // Label on the bisector, a third of its width left of the point.
-    const double g = D / m.degToRad;
+    const double g = D / m.DegToRad;
     const double half = D / 2 + w2;
-    const QPoint q(int(roundEven((L / 4) * std::cos(half) * m.scaleX + m.centreX)),
-                   int(roundEven(m.centreY - (L / 4) * std::sin(half) * m.scaleY)));
+    const QPoint q(int(roundEven((L / 4) * std::cos(half) * m.ScaleX + m.CentreX)),
+                   int(roundEven(m.CentreY - (L / 4) * std::sin(half) * m.ScaleY)));
     const QString s = patternZero(g) + QChar(0xB0);
     const QFont font = labelFont();
     p.setFont(font);

@@ -7,12 +7,13 @@
 
 namespace karomat {
 
-struct ProtractorMetrics {
-    int centreX = 0, centreY = 0;
-    double rangeX = 20.0, scaleX = 0, scaleY = 0;
-    double pi = 0, degToRad = 0;
-    // From the drawing area's size: centre at half the size, 20 units to half the width.
-    static ProtractorMetrics forArea(int width, int height);
+// The protractor's coordinate system on its drawing area: the centre, and how many pixels a
+// unit is, with 20 units to half the width.
+struct ProtractorGeometry {
+    int CentreX = 0, CentreY = 0;
+    double RangeX = 20.0, ScaleX = 0, ScaleY = 0;
+    double Pi = 0, DegToRad = 0;
+    static ProtractorGeometry forArea(int width, int height);
 };
 
 // Direction of (x, y), y up, in radians: 0 <= result < 2 pi.
@@ -29,10 +30,10 @@ struct ArmEnds {
 // Draws arms, arc, arrowhead and label for the angle texts onto image, which must already be
 // cleared to white. Nothing is smoothed: only exact white is see-through on the table.
 ArmEnds drawProtractor(QImage &image, const QString &arm1Text, const QString &arm2Text,
-                       const ProtractorMetrics &m);
+                       const ProtractorGeometry &m);
 
 // Where the handles go, without drawing.
-ArmEnds armEnds(const QString &arm1Text, const QString &arm2Text, const ProtractorMetrics &m);
+ArmEnds armEnds(const QString &arm1Text, const QString &arm2Text, const ProtractorGeometry &m);
 
 // The font of the angle label: Arial's metrics, 10 points, unsmoothed.
 QFont labelFont();

@@ -1,6 +1,6 @@
 #pragma once
 // The protractor's drawing area and its handle markers.
-#include "shell/widgetkit.h"
+#include "base/widgetkit.h"
 
 #include <QImage>
 #include <QScrollBar>

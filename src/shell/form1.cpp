@@ -1,21 +1,19 @@
 #include "shell/form1.h"
 
+#include "base/assets.h"
+#include "base/clicklabel.h"
+#include "base/numbers.h"
+#include "base/widgetkit.h"
 #include "editor/savedialog.h"
-#include "shell/clicklabel.h"
-#include "shell/numbers.h"
-#include "shell/widgetkit.h"
 
 #include <QApplication>
 #include <QComboBox>
-#include <QDir>
 #include <QGroupBox>
-#include <QKeyEvent>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScrollBar>
-#include <QStyle>
 
 namespace karomat {
 
@@ -114,9 +112,9 @@ void Form1::buildTable()
     Picture1 = place(new QFrame(this), 8, 7, 347, 585);
     Picture1->setFrameStyle(QFrame::Panel | QFrame::Sunken);
     Picture1->setLineWidth(2);
-    Picture1Image = QImage(QStringLiteral(":/assets/table.png")).convertToFormat(QImage::Format_RGB32);
-    linNach3Bande = guideLines();
-    table = new TableCanvas(&Picture1Image, &linBahn1, &linDesign, &linNach3Bande, Picture1);
+    // The table picture waits in Picture1Image until the load sequence keeps its clean copy.
+    m_protractor.Picture1Image = QImage(QStringLiteral(":/assets/table.png")).convertToFormat(QImage::Format_RGB32);
+    table = new TableCanvas(&m_protractor.Picture1Image, &m_table, Picture1);
     table->setGeometry(2, 2, TableWidth, TableHeight);
 
     static const char *pictures[PieceCount] = {"ball_white", "ball_yellow", "ball_red", "pin_green",
@@ -126,7 +124,7 @@ void Form1::buildTable()
     for (int i = 0; i < PieceCount; ++i) {
         const QColor back = i == 0 ? palette().color(QPalette::Button) : palette().color(QPalette::Base);
         picBall[i] = new PieceWidget(i, QPixmap(QStringLiteral(":/assets/%1.png").arg(QLatin1String(pictures[i]))),
-                                     back, table);
+                                     back, &m_table, table);
         picBall[i]->setToolTip(QString::fromLatin1(tips[i]));
     }
 }
@@ -196,7 +194,7 @@ void Form1::buildProtractorFrame()
     setBackColour(Picture2, QColor(0xD5, 0xD5, 0xFF));
     setPicture2Place(11 * 15, 21 * 15);
     Picture2->resize(133, 133);
-    protractor = new ProtractorCanvas(&Picture2Image, Picture2);
+    protractor = new ProtractorCanvas(&m_protractor.Picture2Image, Picture2);
     protractor->setGeometry(Picture2->contentsRect());
 
     Handle[0] = place(new Marker(QColor(255, 0, 0), false, frmWinkel), 150, 21, 10, 5);
@@ -281,21 +279,8 @@ void Form1::Form_Load()
     lblVersion->setText(VersionCaption);
     IniPath = m_services.program.designPath();
 
-    const QRect area = Picture2->contentsRect();
-    ProtractorRect = {1, 1, int(roundEven(area.width())), int(roundEven(area.height()))};
-    Picture3Image = Picture1Image; // the clean table, before any overlay
-    Picture3->setPixmap(QPixmap::fromImage(Picture3Image));
-    Picture2Image = QImage(area.size(), QImage::Format_RGB32);
-    Picture2Image.fill(Qt::white);
-    Picture2AutoRedraw = true;
-    const ProtractorMetrics m = ProtractorMetrics::forArea(area.width(), area.height());
-    CentreX = m.centreX;
-    CentreY = m.centreY;
-    RangeX = m.rangeX;
-    ScaleX = m.scaleX;
-    ScaleY = m.scaleY;
-    Pi = m.pi;
-    DegToRad = m.degToRad;
+    m_protractor.setUp(Picture2->contentsRect().size(), m_protractor.Picture1Image);
+    Picture3->setPixmap(QPixmap::fromImage(m_protractor.Picture3Image));
 
     for (int i = 1; i <= 2; ++i) {
         HScroll1[i]->setRange(0, 360);
@@ -306,68 +291,9 @@ void Form1::Form_Load()
     for (int i = 1; i <= 2; ++i)
         setText(Text1[i], QString::number(HScroll1[i]->value()));
     MakePiecesRound();
-    RefAngleRed = Text1[1]->text().toInt();
-    RefAngleBlue = Text1[2]->text().toInt();
+    m_protractor.setReferences(Text1[1]->text().toInt(), Text1[2]->text().toInt());
     ResetTable(0);
     cmdSetBWinkel_Click(1);
 }
-
-bool Form1::eventFilter(QObject *watched, QEvent *event)
-{
-    if (watched == txtDesignInfo->viewport())
-        return descriptionBoxEvent(*this, event) || QWidget::eventFilter(watched, event);
-    const QEvent::Type type = event->type();
-    if (type != QEvent::KeyPress && type != QEvent::KeyRelease)
-        return QWidget::eventFilter(watched, event);
-    auto *w = qobject_cast<QWidget *>(watched);
-    if (!w || w->window() != this)
-        return QWidget::eventFilter(watched, event);
-    // Each key is looked at once, where it is first delivered: the window's focused control, or
-    // the window itself when no control has the focus. A key the control ignores travels on to
-    // its parents as the same event; while a message box closes, the application's focus is
-    // nowhere for a moment, but the window's own focused control stays what it was.
-    QWidget *focused = focusWidget();
-    if (focused ? w != focused : w != this)
-        return QWidget::eventFilter(watched, event);
-    auto *key = static_cast<QKeyEvent *>(event);
-    if (type == QEvent::KeyRelease) {
-        if (!key->isAutoRepeat())
-            Form_KeyUp(key->key());
-        return false;
-    }
-    if (key->key() == Qt::Key_Escape)
-        return Form_KeyPress(QChar(27));
-    const QString text = key->text();
-    if (text.size() == 1)
-        return Form_KeyPress(text[0]);
-    return false;
-}
-
-bool Form1::Form_KeyPress(QChar c)
-{
-    if (c.unicode() == 27) {
-        close();
-        return true;
-    }
-    if (c == QLatin1Char('?'))
-        ShowHelp(); // the "?" still reaches the focused control afterwards
-    return false;
-}
-
-void Form1::ShowHelp()
-{
-    m_services.dialogs->notice(QStringLiteral("Hilfe finden Sie auf ") + QStringLiteral(KAROMAT_HELP_SITE));
-}
-
-void Form1::lblVersion_MouseDown()
-{
-    const QString number = QString::number(ProgramChecksum);
-    lblVersion->setText(number);
-    m_services.clipboard->clear();
-    m_services.clipboard->setText(QStringLiteral("Prüfsumme ") + m_services.program.baseName
-                                  + QStringLiteral(".exe (") + number + QLatin1Char(')'));
-}
-
-void Form1::lblVersion_MouseUp() { lblVersion->setText(VersionCaption); }
 
 } // namespace karomat

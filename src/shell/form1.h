@@ -1,14 +1,16 @@
 #pragma once
-// Form1: the main window. It owns every control and the program's state; its handlers are
-// spread over the subsystems' folders (shell, editor, protractor).
-#include "editor/table.h"
+// Form1: the main window. It owns every control under its tabled name and wires them to the
+// two models, the table's and the protractor's; each handler passes values between them.
+// Its code is split by concern: form1.cpp (building and loading), form1_keys.cpp,
+// form1_editor.cpp and form1_protractor.cpp.
+#include "base/clipboard.h"
+#include "base/dialogs.h"
+#include "base/programinfo.h"
+#include "editor/tablemodel.h"
 #include "editor/tablewidgets.h"
-#include "protractor/overlay.h"
-#include "protractor/protractor.h"
+#include "protractor/protractormodel.h"
 #include "protractor/protractorwidgets.h"
-#include "shell/seams.h"
 
-#include <QImage>
 #include <QLocale>
 #include <QWidget>
 #include <array>
@@ -43,25 +45,6 @@ public:
     explicit Form1(const Services &services, QWidget *parent = nullptr);
     ~Form1() override;
 
-    // ---- program-wide values (one window per program)
-    QString IniPath;
-    QString DesignName;
-    QString DesignInfo;
-    int32_t ProgramChecksum = 0;
-
-    // ---- the window's state
-    BlitRect ProtractorRect;
-    bool OverlayFollows = false;
-    bool MeasureOn = false;
-    int16_t DraggedHandle = 0;
-    int CentreX = 0, CentreY = 0;
-    double ScaleX = 0, ScaleY = 0, RangeX = 0, Pi = 0, DegToRad = 0;
-    bool Recording = false;
-    int32_t RefAngleRed = 0, RefAngleBlue = 0;
-    int32_t LaneCount = 0;
-    float LastX = 0, LastY = 0;
-    QString VersionCaption;
-
     // ---- controls
     QFrame *Picture1 = nullptr;
     TableCanvas *table = nullptr; // Picture1's drawing area
@@ -87,32 +70,32 @@ public:
     QLineEdit *txtDeltaWRot = nullptr, *txtDeltaWBlau = nullptr;
     Marker *shpAnschlag = nullptr;
     std::array<PieceWidget *, PieceCount> picBall{};
-    Lanes linBahn1;
-    Lanes linDesign;
-    GuideLines linNach3Bande;
 
-    // ---- images
-    QImage Picture1Image;    // the table picture plus at most one overlay
-    QImage Picture3Image;    // the clean table picture
-    QImage Picture2Image;    // the protractor's persistent image
-    bool Picture2AutoRedraw = false;
+    // ---- what the window shows, for those who look on
+    TableModel &tableModel() { return m_table; }
+    const TableModel &tableModel() const { return m_table; }
+    const ProtractorModel &protractorModel() const { return m_protractor; }
+    const QString &designName() const { return DesignName; }
+    const QString &designInfo() const { return DesignInfo; }
+    const QString &iniPath() const { return IniPath; }
+    const QString &versionCaption() const { return VersionCaption; }
+    QPointF lastPoint() const { return {LastX, LastY}; }
+    Services &services() { return m_services; }
 
     // ---- routines
     void ResetTable(int mode);
     void MakePiecesRound();
     void Draw();
-    double Atan(double x, double y) const;
+    double Atan(double x, double y) const { return m_protractor.Atan(x, y); }
     void ShowOverlayAt(int x, int y);
     void ShowHelp();
     void ListDesigns();
     void LoadDesign();
     QString BuildDesignRecord(int count) const;
-    PiecePlaces piecePlaces() const;
-    ProtractorMetrics metrics() const;
     // What Picture2 shows: its persistent image, with the handle markers while it is off.
     QImage protractorSurface() const;
 
-    // ---- handlers (shell)
+    // ---- handlers (window and keys)
     void Form_Load();
     bool Form_KeyPress(QChar c); // true when the window is closed
     void Form_KeyUp(int key);
@@ -145,7 +128,6 @@ public:
     void Picture1_MouseMove(float x, float y);
     void Picture1_MouseDownMeasuring(Qt::MouseButton button); // a press without modifier keys
 
-    Services &services() { return m_services; }
     // Sets a text box only when the text really changes, so its change handler runs once.
     static void setText(QLineEdit *box, const QString &text);
 
@@ -161,17 +143,22 @@ private:
     void wireProtractor();
     void setReadingOrder();
     void setPicture2Place(int leftTwips, int topTwips);
-    void refreshTable();
+    bool descriptionBoxEvent(QEvent *event);
 
+    // ---- program-wide values (one window per program)
+    QString IniPath;
+    QString DesignName;
+    QString DesignInfo;
+    int32_t ProgramChecksum = 0;
+    QString VersionCaption;
+    float LastX = 0, LastY = 0;
+
+    TableModel m_table;
+    ProtractorModel m_protractor;
     Services m_services;
     int m_picture2LeftTwips = 0, m_picture2TopTwips = 0;
     bool m_tableButtonDown = false;
     bool m_cushionTextFinishing = false; // the cushion-count box ends a typed text
-
-    QRect m_overlayArea; // where the last overlay lies on the table
 };
-
-// The description box's share of the window's event filter.
-bool descriptionBoxEvent(Form1 &form, QEvent *event);
 
 } // namespace karomat

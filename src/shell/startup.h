@@ -1,5 +1,5 @@
 #pragma once
-#include "shell/seams.h"
+#include "base/programinfo.h"
 
 #include <QString>
 #include <cstdint>

@@ -1,6 +1,6 @@
 #include "store/designrecord.h"
 
-#include "shell/numbers.h"
+#include "base/numbers.h"
 
 #include <algorithm>
 #include <cmath>
@@ -72,7 +72,7 @@ QString cleanDescription(const QString &text)
                 ++i; // CR LF is one line break
         } else if (c == QLatin1Char('\n') || c == QChar::LineSeparator || c == QChar::ParagraphSeparator) {
             out += QLatin1Char(' ');
-        } else if (!QStringLiteral("[]()=|").contains(c)) {
+        } else if (!RecordCharacters.contains(c)) {
             out += c;
         }
     }

@@ -1,6 +1,6 @@
 #pragma once
 // The one-line design record: "{" 16 piece numbers "}", one group per segment, "(" text ")".
-#include "editor/table.h"
+#include "store/design.h"
 
 #include <QLocale>
 #include <QString>

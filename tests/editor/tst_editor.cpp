@@ -45,19 +45,19 @@ private slots:
         Form1 &f = fx.f();
         fx.chooseCushions(QStringLiteral("zwei Banden"));
         f.cmdNewDesign_Click();
-        QVERIFY(f.Recording);
-        QCOMPARE(f.LaneCount, 3);
+        QVERIFY(f.tableModel().Recording());
+        QCOMPARE(f.tableModel().LaneCount(), 3);
         QCOMPARE(f.cmdNewDesign->text(), QStringLiteral("Neues Design an"));
         QVERIFY(!f.cmbBandenAnz->isEnabled());
         QVERIFY(f.optNeueBahn[2]->isEnabled() && !f.optNeueBahn[3]->isEnabled());
 
         fx.tableClick(Qt::LeftButton, Qt::ShiftModifier, 100, 200);
         f.cmdNewDesign_Click(); // switched off
-        QVERIFY(!f.Recording);
-        QCOMPARE(f.LaneCount, 0);
+        QVERIFY(!f.tableModel().Recording());
+        QCOMPARE(f.tableModel().LaneCount(), 0);
         QCOMPARE(f.cmdNewDesign->text(), QStringLiteral("Neues Design aus"));
         QVERIFY(f.cmbBandenAnz->isEnabled());
-        QCOMPARE(f.linBahn1[0].x1, Unset);
+        QCOMPARE(f.tableModel().linBahn1()[0].x1, Unset);
         QVERIFY(!f.optNeueBahn[0]->isEnabled());
         QVERIFY(!f.cmdSaveDesign->isEnabled());
         QCOMPARE(fx.dialogs.plains, QStringList{QStringLiteral("Datei nicht gefunden!")}); // no design file yet
@@ -74,37 +74,37 @@ private slots:
         fx.tableClick(Qt::LeftButton, Qt::ShiftModifier, 100, 200);
         f.lstDesign->setCurrentRow(0);
         f.lstDesign_DblClick();
-        QVERIFY(!f.Recording);
-        QCOMPARE(f.LaneCount, 4);
+        QVERIFY(!f.tableModel().Recording());
+        QCOMPARE(f.tableModel().LaneCount(), 4);
         QVERIFY(f.cmbBandenAnz->isEnabled());
         QVERIFY(f.optNeueBahn[3]->isEnabled());
         QCOMPARE(f.cmdNewDesign->text(), QStringLiteral("Neues Design an"));
-        QCOMPARE(f.linBahn1[0].x1, 100.0f);
+        QCOMPARE(f.tableModel().linBahn1()[0].x1, 100.0f);
         QCOMPARE(f.picBall[7]->pos(), QPoint(16, 15));
         QCOMPARE(f.txtDesignInfo->toPlainText(), QStringLiteral("x"));
         f.cmdNewDesign_Click(); // starts a new recording
-        QVERIFY(f.Recording);
+        QVERIFY(f.tableModel().Recording());
     }
 
     void recordingNeedsACushionCount()
     {
         Fixture fx;
         Form1 &f = fx.f();
-        f.LaneCount = 4;
-        f.linBahn1[0] = Line{1, 2, 3, 4};
+        f.tableModel().toggleRecording(QStringLiteral("drei Banden")); // four segments
+        f.tableModel().pressSegment(0, true, 1, 2);
         f.cmdNewDesign_Click();
         QCOMPARE(fx.dialogs.notices, QStringList{ChooseFirst});
-        QVERIFY(!f.Recording);
-        QCOMPARE(f.LaneCount, 4);
-        QCOMPARE(f.linBahn1[0].x1, Unset);
+        QVERIFY(!f.tableModel().Recording());
+        QCOMPARE(f.tableModel().LaneCount(), 4);
+        QCOMPARE(f.tableModel().linBahn1()[0].x1, Unset);
         QCOMPARE(f.cmbBandenAnz->currentText(), QStringLiteral("Ihre Wahl !"));
 
         // Typed in capitals: passes the test, matches no entry.
         Fixture fy;
         fy.f().cmbBandenAnz->setEditText(QStringLiteral("BANDE"));
         fy.f().cmdNewDesign_Click();
-        QVERIFY(fy.f().Recording);
-        QCOMPARE(fy.f().LaneCount, 0);
+        QVERIFY(fy.f().tableModel().Recording());
+        QCOMPARE(fy.f().tableModel().LaneCount(), 0);
         QCOMPARE(fy.f().cmdNewDesign->text(), QStringLiteral("Neues Design an"));
         for (QRadioButton *o : fy.f().optNeueBahn)
             QVERIFY(!o->isEnabled());
@@ -143,24 +143,24 @@ private slots:
         fx.chooseCushions(QStringLiteral("eine Bande"));
         f.cmdNewDesign_Click();
         fx.tableClick(Qt::LeftButton, m, 100, 200);
-        QCOMPARE(ends(f.linBahn1[0]), QList<float>({100, 200, 100, 200}));
+        QCOMPARE(ends(f.tableModel().linBahn1()[0]), QList<float>({100, 200, 100, 200}));
         QVERIFY(!f.cmdSaveDesign->isEnabled());
         fx.tableClick(Qt::RightButton, m, 150, 250);
-        QCOMPARE(ends(f.linBahn1[0]), QList<float>({100, 200, 150, 250}));
-        QCOMPARE(QPointF(f.LastX, f.LastY), QPointF(150, 250));
+        QCOMPARE(ends(f.tableModel().linBahn1()[0]), QList<float>({100, 200, 150, 250}));
+        QCOMPARE(QPointF(f.lastPoint().x(), f.lastPoint().y()), QPointF(150, 250));
         f.Form_KeyUp(Qt::Key_F2);
         fx.tableClick(Qt::RightButton, m, 0, 30); // x 0 is set but not above 0
-        QCOMPARE(ends(f.linBahn1[1]), QList<float>({0, 30, 0, 30}));
+        QCOMPARE(ends(f.tableModel().linBahn1()[1]), QList<float>({0, 30, 0, 30}));
         QVERIFY(!f.cmdSaveDesign->isEnabled());
         fx.tableClick(Qt::LeftButton, m, 10, 30);
-        QCOMPARE(ends(f.linBahn1[1]), QList<float>({10, 30, 0, 30}));
+        QCOMPARE(ends(f.tableModel().linBahn1()[1]), QList<float>({10, 30, 0, 30}));
         QVERIFY(!f.cmdSaveDesign->isEnabled());
         fx.tableClick(Qt::RightButton, m, 20, 40);
         QVERIFY(f.cmdSaveDesign->isEnabled());
         // A press without modifier records nothing.
         fx.tableClick(Qt::LeftButton, {}, 5, 5);
-        QCOMPARE(ends(f.linBahn1[1]), QList<float>({10, 30, 20, 40}));
-        QCOMPARE(QPointF(f.LastX, f.LastY), QPointF(5, 5));
+        QCOMPARE(ends(f.tableModel().linBahn1()[1]), QList<float>({10, 30, 20, 40}));
+        QCOMPARE(QPointF(f.lastPoint().x(), f.lastPoint().y()), QPointF(5, 5));
     }
 
     void anyClickEnablesSavingWithoutSegments()
@@ -180,18 +180,18 @@ private slots:
         QCOMPARE(fx.readIni(), "[zwei Banden]\r\n" + WorkedLine + "\r\n");
         QCOMPARE(f.lstDesign->count(), 1);
         QCOMPARE(f.lstDesign->item(0)->text(), QStringLiteral("Test1"));
-        QCOMPARE(f.linBahn1[0].x1, Unset); // mode 1 reset
+        QCOMPARE(f.tableModel().linBahn1()[0].x1, Unset); // mode 1 reset
         QCOMPARE(f.picBall[0]->pos(), QPoint(2, 490));
-        QCOMPARE(f.LaneCount, 3);
+        QCOMPARE(f.tableModel().LaneCount(), 3);
         // The recording is cleared, so a second press must not store an empty design over it.
         QVERIFY(!f.cmdSaveDesign->isEnabled());
 
         // Loading it back puts everything in place.
         f.lstDesign->setCurrentRow(0);
         f.lstDesign_DblClick();
-        QCOMPARE(ends(f.linDesign[0]), QList<float>({158, 408, 302, 300}));
-        QCOMPARE(ends(f.linDesign[2]), QList<float>({42, 120, 237, 187}));
-        QCOMPARE(f.linDesign[3].x1, Unset);
+        QCOMPARE(ends(f.tableModel().linDesign()[0]), QList<float>({158, 408, 302, 300}));
+        QCOMPARE(ends(f.tableModel().linDesign()[2]), QList<float>({42, 120, 237, 187}));
+        QCOMPARE(f.tableModel().linDesign()[3].x1, Unset);
         QCOMPARE(f.picBall[1]->pos(), QPoint(230, 180));
         QCOMPARE(f.txtDesignInfo->toPlainText(), QStringLiteral("Test"));
         QCOMPARE(fx.dialogs.plains, QStringList{QStringLiteral("Datei nicht gefunden!")}); // before the first save
@@ -209,10 +209,10 @@ private slots:
             d.cmdAbbruch->click();
         };
         f.cmdSaveDesign_Click();
-        QVERIFY(f.DesignName.isEmpty());
-        QCOMPARE(f.DesignInfo, QStringLiteral("erste Idee"));
-        QVERIFY(f.Recording);
-        QCOMPARE(f.linBahn1[2].x2, 237.0f);
+        QVERIFY(f.designName().isEmpty());
+        QCOMPARE(f.designInfo(), QStringLiteral("erste Idee"));
+        QVERIFY(f.tableModel().Recording());
+        QCOMPARE(f.tableModel().linBahn1()[2].x2, 237.0f);
         QVERIFY(!QFile::exists(fx.iniPath()));
         // The next dialog offers the description again.
         QString offered;
@@ -222,7 +222,7 @@ private slots:
         };
         f.cmdSaveDesign_Click();
         QCOMPARE(offered, QStringLiteral("erste Idee"));
-        QCOMPARE(f.DesignInfo, QStringLiteral("erste Idee"));
+        QCOMPARE(f.designInfo(), QStringLiteral("erste Idee"));
     }
 
     void failedSaveLosesNothing()
@@ -237,9 +237,9 @@ private slots:
         QCOMPARE(fx.dialogs.plains.size(), 1);
         QVERIFY(fx.dialogs.plains[0].startsWith(QStringLiteral("Das Design konnte nicht gespeichert werden:\r\n")));
         QCOMPARE(fx.readIni(), QByteArray("[eine Bande]\r\nalt=x\r\n"));
-        QVERIFY(f.Recording);
-        QCOMPARE(f.LaneCount, 3);
-        QCOMPARE(ends(f.linBahn1[1]), QList<float>({302, 300, 42, 120}));
+        QVERIFY(f.tableModel().Recording());
+        QCOMPARE(f.tableModel().LaneCount(), 3);
+        QCOMPARE(ends(f.tableModel().linBahn1()[1]), QList<float>({302, 300, 42, 120}));
         QCOMPARE(f.picBall[0]->pos(), QPoint(150, 400));
         QVERIFY(f.optNeueBahn[2]->isEnabled());
     }
@@ -390,7 +390,7 @@ private slots:
         fx.writeIni("[zwei Banden]\r\nA=(a)\r\n");
         fx.chooseCushions(QStringLiteral("zwei Banden"));
         f.lstDesign->setCurrentRow(0);
-        f.linDesign[0] = Line{1, 2, 3, 4};
+        f.tableModel().setDesignLine(0, Line{1, 2, 3, 4});
         QFile::setPermissions(fx.iniPath(), QFileDevice::ReadOwner);
         fx.dialogs.answers = {true};
         f.lstDesign_MouseDown(Qt::RightButton);
@@ -398,7 +398,7 @@ private slots:
         QCOMPARE(fx.dialogs.plains.size(), 1);
         QVERIFY(fx.dialogs.plains[0].startsWith(QStringLiteral("Das Design konnte nicht gelöscht werden:\r\n")));
         QCOMPARE(f.lstDesign->count(), 1);
-        QCOMPARE(f.linDesign[0].x1, 1.0f);
+        QCOMPARE(f.tableModel().linDesign()[0].x1, 1.0f);
         QCOMPARE(fx.readIni(), QByteArray("[zwei Banden]\r\nA=(a)\r\n"));
     }
 
@@ -476,7 +476,7 @@ private slots:
         // Nothing selected: nothing happens.
         f.txtDesignInfo_MouseDown(Qt::RightButton, Qt::ShiftModifier);
         QCOMPARE(fx.dialogs.total(), 0);
-        QVERIFY(f.DesignName.isEmpty());
+        QVERIFY(f.designName().isEmpty());
 
         f.lstDesign->setCurrentRow(f.lstDesign->row(f.lstDesign->findItems(QStringLiteral("Test1"), Qt::MatchExactly)[0]));
         f.txtDesignInfo->setPlainText(QStringLiteral(" zwei\r\nZeilen (mit) = | [x] "));
@@ -490,7 +490,7 @@ private slots:
         QCOMPARE(fx.dialogs.notices, QStringList{QStringLiteral("Test1 wurde geändert!")});
         QVERIFY(fx.readIni().contains(WorkedLine.left(WorkedLine.indexOf('(')) + "( zwei Zeilen mit   x )\r\nleer=\r\n"));
         QCOMPARE(f.txtDesignInfo->toPlainText(), QStringLiteral(" zwei Zeilen mit   x ")); // as stored
-        QVERIFY(f.DesignName.isEmpty());
+        QVERIFY(f.designName().isEmpty());
 
         // A record without "(": reported, nothing asked, nothing written.
         f.lstDesign->setCurrentRow(f.lstDesign->row(f.lstDesign->findItems(QStringLiteral("leer"), Qt::MatchExactly)[0]));
@@ -506,23 +506,23 @@ private slots:
     {
         Fixture fx;
         Form1 &f = fx.f();
-        f.linDesign[0] = Line{100, 50, 344, 567};
+        f.tableModel().setDesignLine(0, Line{100, 50, 344, 567});
         f.cmdSpiegelH_Click();
-        QCOMPARE(ends(f.linDesign[0]), QList<float>({244, 50, 0, 567}));
+        QCOMPARE(ends(f.tableModel().linDesign()[0]), QList<float>({244, 50, 0, 567}));
         f.cmdSpiegelV_Click();
-        QCOMPARE(ends(f.linDesign[0]), QList<float>({244, 517, 0, 0}));
+        QCOMPARE(ends(f.tableModel().linDesign()[0]), QList<float>({244, 517, 0, 0}));
         f.cmdSpiegelV_Click();
-        QCOMPARE(ends(f.linDesign[0]), QList<float>({244, 50, 0, 0}));
-        QCOMPARE(f.linDesign[1].x1, Unset);
+        QCOMPARE(ends(f.tableModel().linDesign()[0]), QList<float>({244, 50, 0, 0}));
+        QCOMPARE(f.tableModel().linDesign()[1].x1, Unset);
         f.Command1_Click();
-        QVERIFY(f.linNach3Bande[7].visible);
+        QVERIFY(f.tableModel().guidesShown());
         f.Command1_Click();
-        QVERIFY(!f.linNach3Bande[0].visible);
+        QVERIFY(!f.tableModel().guidesShown());
         f.Command1_Click();
         f.cmdSaveDesign->setEnabled(true);
         f.cmdClearDes_Click();
-        QVERIFY(!f.linNach3Bande[3].visible);
-        QCOMPARE(f.linDesign[0].x1, Unset);
+        QVERIFY(!f.tableModel().guidesShown());
+        QCOMPARE(f.tableModel().linDesign()[0].x1, Unset);
         QVERIFY(!f.cmdSaveDesign->isEnabled()); // nothing left to save
     }
 
@@ -534,8 +534,8 @@ private slots:
         fx.chooseCushions(QStringLiteral("zwei Banden"));
         f.cmdNewDesign_Click();
         fx.tableClick(Qt::LeftButton, Qt::ShiftModifier, 120, 200);
-        QCOMPARE(ends(f.linBahn1[0]), QList<float>({120, 200, 120, 200}));
-        f.linDesign[0] = Line{200, 300, 200, 300};
+        QCOMPARE(ends(f.tableModel().linBahn1()[0]), QList<float>({120, 200, 120, 200}));
+        f.tableModel().setDesignLine(0, Line{200, 300, 200, 300});
         const QImage shot = f.table->grab().toImage();
         for (QPoint at : {QPoint(120, 200), QPoint(119, 199)})
             QCOMPARE(shot.pixelColor(at), QColor(0, 0, 255));

@@ -9,23 +9,30 @@ using namespace karomat::test;
 Q_DECLARE_METATYPE(karomat::Line)
 
 namespace {
-void scatter(Form1 &f)
+void scatter(Fixture &fx)
 {
+    Form1 &f = fx.f();
+    TableModel &model = f.tableModel();
     for (int i = 0; i < PieceCount; ++i)
         f.picBall[i]->setPlace(100 + 10 * i, 200 + 5 * i);
-    for (Line &l : f.linBahn1)
-        l = Line{50, 60, 70, 80};
-    for (Line &l : f.linDesign)
-        l = Line{150, 160, 170, 180};
-    for (Line &g : f.linNach3Bande)
-        g.visible = true;
+    model.toggleRecording(QStringLiteral("vier Banden"));
+    for (int i = 0; i < 5; ++i) {
+        model.pressSegment(i, true, 50, 60);
+        model.pressSegment(i, false, 70, 80);
+        model.setDesignLine(i, Line{150, 160, 170, 180});
+    }
+    model.toggleGuides();
     for (QRadioButton *o : f.optNeueBahn)
         o->setEnabled(true);
     f.optNeueBahn[3]->setChecked(true);
-    f.Recording = true;
-    f.LaneCount = 4;
-    f.DesignName = QStringLiteral("n");
-    f.DesignInfo = QStringLiteral("i");
+    // A cancelled save dialog keeps its description as DesignInfo.
+    fx.onSaveDialog = [](frmSave &d) {
+        d.txtDesignInfo->setText(QStringLiteral("i"));
+        d.cmdAbbruch->click();
+    };
+    f.cmdSaveDesign_Click();
+    fx.onSaveDialog = nullptr;
+    QCOMPARE(f.designInfo(), QStringLiteral("i"));
     f.txtDesignInfo->setPlainText(QStringLiteral("text"));
     f.cmbBandenAnz->setEditText(QStringLiteral("drei Banden"));
     f.cmbBandenAnz->setEnabled(false);
@@ -64,26 +71,26 @@ private slots:
         QFETCH(bool, endsRecording);
         Fixture fx;
         Form1 &f = fx.f();
-        scatter(f);
+        scatter(fx);
         f.ResetTable(mode);
 
-        QVERIFY(!f.Recording);
-        QVERIFY(f.DesignName.isEmpty() && f.DesignInfo.isEmpty());
+        QVERIFY(!f.tableModel().Recording());
+        QVERIFY(f.designName().isEmpty() && f.designInfo().isEmpty());
         QVERIFY(f.txtDesignInfo->toPlainText().isEmpty());
         QVERIFY(f.cmbBandenAnz->isEnabled());
-        QVERIFY(allUnset(f.linDesign));
+        QVERIFY(allUnset(f.tableModel().linDesign()));
         for (int i = 0; i < PieceCount; ++i)
             QCOMPARE(QPointF(f.picBall[i]->Left(), f.picBall[i]->Top()), homePlace(i));
         QCOMPARE(f.picBall[3]->pos(), QPoint(4, 565));
         QCOMPARE(f.picBall[7]->pos(), f.picBall[3]->pos());
         // Never touched by a reset.
-        QCOMPARE(f.LaneCount, 4);
+        QCOMPARE(f.tableModel().LaneCount(), 5);
         QVERIFY(f.cmdSaveDesign->isEnabled());
 
         QCOMPARE(f.cmbBandenAnz->currentText(), full ? QStringLiteral("Ihre Wahl !") : QStringLiteral("drei Banden"));
         QCOMPARE(f.lstDesign->count(), full ? 0 : 1);
-        QCOMPARE(f.linNach3Bande[0].visible, !guidesHidden);
-        QCOMPARE(allUnset(f.linBahn1), endsRecording);
+        QCOMPARE(f.tableModel().guidesShown(), !guidesHidden);
+        QCOMPARE(allUnset(f.tableModel().linBahn1()), endsRecording);
         QCOMPARE(f.optNeueBahn[0]->isChecked(), endsRecording);
         QCOMPARE(f.optNeueBahn[1]->isEnabled(), !endsRecording);
     }
@@ -109,10 +116,10 @@ private slots:
         const QPoint table = f.table->mapTo(&f, QPoint(0, 0));
         // Through the window, as the pointer would: inside the disc the piece takes the press.
         QTest::mouseClick(f.windowHandle(), Qt::LeftButton, Qt::ShiftModifier, table + QPoint(2 + 8, 490 + 8));
-        QCOMPARE(f.linBahn1[0].x1, Unset);
+        QCOMPARE(f.tableModel().linBahn1()[0].x1, Unset);
         // Its top-left corner lies outside the disc: the table records the segment's start there.
         QTest::mouseClick(f.windowHandle(), Qt::LeftButton, Qt::ShiftModifier, table + QPoint(2, 490));
-        QCOMPARE(QPointF(f.linBahn1[0].x1, f.linBahn1[0].y1), QPointF(2, 490));
+        QCOMPARE(QPointF(f.tableModel().linBahn1()[0].x1, f.tableModel().linBahn1()[0].y1), QPointF(2, 490));
     }
 
     void dragMovesAPieceAndKeepsTheGrip()
@@ -136,8 +143,8 @@ private slots:
         QCOMPARE(QPointF(ball->Left(), ball->Top()), QPointF(122, 210));
         // A Shift press on the disc never reaches the table.
         QTest::mousePress(ball, Qt::LeftButton, Qt::ShiftModifier, QPoint(8, 8));
-        QCOMPARE(f.linBahn1[0].x1, Unset);
-        QCOMPARE(f.LastX, 0.0f);
+        QCOMPARE(f.tableModel().linBahn1()[0].x1, Unset);
+        QCOMPARE(f.lastPoint().x(), 0.0f);
     }
 
     void segmentPresses_data()

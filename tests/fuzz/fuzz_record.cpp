@@ -16,7 +16,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
                     if (field && !(*field > -2e6f && *field < 2e6f))
                         __builtin_trap();
             // Whatever was read must survive being written out again.
-            karomat::PiecePlaces places = karomat::homePlaces();
+            karomat::PiecePlaces places{};
             for (int i = 0; i < 8; ++i)
                 if (d.pieceFields[2 * i] && d.pieceFields[2 * i + 1])
                     places[i] = QPointF(*d.pieceFields[2 * i + 1], *d.pieceFields[2 * i]);

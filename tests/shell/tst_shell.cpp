@@ -1,4 +1,4 @@
-#include "shell/clicklabel.h"
+#include "base/clicklabel.h"
 #include "shell/startup.h"
 #include "support/fixture.h"
 
@@ -34,33 +34,33 @@ private slots:
         QCOMPARE(f.Text1[2]->text(), QStringLiteral("0"));
         QCOMPARE(f.txtDeltaWRot->text(), QStringLiteral("0"));
         QCOMPARE(f.txtDeltaWBlau->text(), QStringLiteral("0"));
-        QCOMPARE(f.RefAngleRed, 180);
-        QCOMPARE(f.RefAngleBlue, 0);
-        QCOMPARE(f.LaneCount, 0);
-        QVERIFY(!f.Recording);
-        QVERIFY(f.MeasureOn);
-        QVERIFY(!f.OverlayFollows);
+        QCOMPARE(f.protractorModel().RefAngleRed, 180);
+        QCOMPARE(f.protractorModel().RefAngleBlue, 0);
+        QCOMPARE(f.tableModel().LaneCount(), 0);
+        QVERIFY(!f.tableModel().Recording());
+        QVERIFY(f.protractorModel().MeasureOn);
+        QVERIFY(!f.protractorModel().OverlayFollows);
         QCOMPARE(f.cmdWMessen->text(), QStringLiteral("Winkelmesser aus!"));
         QVERIFY(f.optNeueBahn[0]->isChecked());
         for (QRadioButton *o : f.optNeueBahn)
             QVERIFY(!o->isEnabled());
         QVERIFY(!f.cmdSaveDesign->isEnabled());
-        QCOMPARE(f.lblVersion->text(), f.VersionCaption);
-        QVERIFY(f.VersionCaption.endsWith(QStringLiteral("   Version: 1.2")));
+        QCOMPARE(f.lblVersion->text(), f.versionCaption());
+        QVERIFY(f.versionCaption().endsWith(QStringLiteral("   Version: 1.2")));
         QCOMPARE(f.cmbBandenAnz->currentText(), QStringLiteral("Ihre Wahl !"));
         QCOMPARE(f.cmbBandenAnz->count(), 4);
         QCOMPARE(f.cmbBandenAnz->itemText(3), QStringLiteral("vier Banden"));
         QCOMPARE(f.HScroll1[1]->maximum(), 360);
         QCOMPARE(f.HScroll1[1]->pageStep(), 10);
         // Metrics follow from the protractor's 129 x 129 drawing area.
-        QCOMPARE(f.ProtractorRect.Right, 129);
-        QCOMPARE(f.ProtractorRect.Bottom, 129);
-        QCOMPARE(f.CentreX, 64);
-        QCOMPARE(f.CentreY, 64);
-        QCOMPARE(f.ScaleX, 3.225);
-        QCOMPARE(f.DegToRad, std::atan(1.0) / 45);
+        QCOMPARE(f.protractorModel().ProtractorRect.Right, 129);
+        QCOMPARE(f.protractorModel().ProtractorRect.Bottom, 129);
+        QCOMPARE(f.protractorModel().CentreX, 64);
+        QCOMPARE(f.protractorModel().CentreY, 64);
+        QCOMPARE(f.protractorModel().ScaleX, 3.225);
+        QCOMPARE(f.protractorModel().DegToRad, std::atan(1.0) / 45);
         // Nothing of the protractor reaches the table after the load.
-        QCOMPARE(f.Picture1Image, f.Picture3Image);
+        QCOMPARE(f.protractorModel().Picture1Image, f.protractorModel().Picture3Image);
     }
 
     void windowLayout()
@@ -71,7 +71,7 @@ private slots:
         QCOMPARE(f.size(), QSize(848, 598));
         QCOMPARE(f.table->mapTo(&f, QPoint(0, 0)), QPoint(10, 9));
         QCOMPARE(f.table->size(), QSize(343, 581));
-        QCOMPARE(f.Picture1Image.size(), QSize(343, 581));
+        QCOMPARE(f.protractorModel().Picture1Image.size(), QSize(343, 581));
         QCOMPARE(f.protractor->size(), QSize(129, 129));
         QCOMPARE(f.cmdEnde->mapTo(&f, QPoint(0, 0)), QPoint(360 + 349, 10 + 276));
         QCOMPARE(f.lstDesign->mapTo(&f, QPoint(0, 0)), QPoint(360 + 144 + 11, 10 + 24 + 17));
@@ -85,7 +85,7 @@ private slots:
     void iniPathFollowsTheProgramName()
     {
         Fixture fx(QStringLiteral("Banden"));
-        QCOMPARE(fx.f().IniPath, QDir::toNativeSeparators(fx.dir.filePath(QStringLiteral("Banden.ini"))));
+        QCOMPARE(fx.f().iniPath(), QDir::toNativeSeparators(fx.dir.filePath(QStringLiteral("Banden.ini"))));
         const ProgramInfo p = ProgramInfo::fromExecutable(QStringLiteral("/opt/tools/Karomat"));
         QCOMPARE(p.folder, QStringLiteral("/opt/tools"));
         QCOMPARE(p.baseName, QStringLiteral("Karomat"));
@@ -110,7 +110,7 @@ private slots:
         QCOMPARE(f.lblVersion->text(), number);
         QCOMPARE(fx.clipboard.text, QStringLiteral("Prüfsumme Karomat.exe (") + number + QStringLiteral(")"));
         QTest::mouseRelease(f.lblVersion, Qt::MouseButton(button));
-        QCOMPARE(f.lblVersion->text(), f.VersionCaption);
+        QCOMPARE(f.lblVersion->text(), f.versionCaption());
         QTest::mousePress(f.lblVersion, Qt::MouseButton(button));
         QCOMPARE(fx.clipboard.history.size(), 2);
         QCOMPARE(fx.clipboard.history[0], fx.clipboard.history[1]);

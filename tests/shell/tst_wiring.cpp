@@ -56,7 +56,7 @@ QMap<QString, ButtonCase> buttonCases()
     };
     const auto showDesign = [choose](Fixture &fx) {
         choose(fx);
-        fx.f().linDesign[0] = Line{50, 60, 100, 200};
+        fx.f().tableModel().setDesignLine(0, Line{50, 60, 100, 200});
     };
     return {
         {"cmdEnde", {[](Form1 &f) { return f.cmdEnde; }, {}, [](Fixture &fx) { QVERIFY(!fx.f().isVisible()); }}},
@@ -70,13 +70,13 @@ QMap<QString, ButtonCase> buttonCases()
           },
           [](Fixture &fx) { QCOMPARE(fx.f().lstDesign->count(), 2); }}},
         {"cmdClearDes",
-         {[](Form1 &f) { return f.cmdClearDes; }, showDesign, [](Fixture &fx) { QCOMPARE(fx.f().linDesign[0].x1, Unset); }}},
+         {[](Form1 &f) { return f.cmdClearDes; }, showDesign, [](Fixture &fx) { QCOMPARE(fx.f().tableModel().linDesign()[0].x1, Unset); }}},
         {"cmdSpiegelH",
-         {[](Form1 &f) { return f.cmdSpiegelH; }, showDesign, [](Fixture &fx) { QCOMPARE(fx.f().linDesign[0].x1, 294.0f); }}},
+         {[](Form1 &f) { return f.cmdSpiegelH; }, showDesign, [](Fixture &fx) { QCOMPARE(fx.f().tableModel().linDesign()[0].x1, 294.0f); }}},
         {"cmdSpiegelV",
-         {[](Form1 &f) { return f.cmdSpiegelV; }, showDesign, [](Fixture &fx) { QCOMPARE(fx.f().linDesign[0].y1, 507.0f); }}},
+         {[](Form1 &f) { return f.cmdSpiegelV; }, showDesign, [](Fixture &fx) { QCOMPARE(fx.f().tableModel().linDesign()[0].y1, 507.0f); }}},
         {"Command1",
-         {[](Form1 &f) { return f.Command1; }, {}, [](Fixture &fx) { QVERIFY(fx.f().linNach3Bande[0].visible); }}},
+         {[](Form1 &f) { return f.Command1; }, {}, [](Fixture &fx) { QVERIFY(fx.f().tableModel().guidesShown()); }}},
         {"cmdSaveDesign",
          {[](Form1 &f) { return f.cmdSaveDesign; },
           [choose](Fixture &fx) {
@@ -236,8 +236,8 @@ private slots:
         QTest::keyClick(edit, Qt::Key_Return);
         QTest::mouseClick(f.cmdNewDesign, Qt::LeftButton);
         QCOMPARE(fx.dialogs.plains, QStringList{}); // no "Datei nicht gefunden!"
-        QVERIFY(f.Recording);
-        QCOMPARE(f.LaneCount, 2);
+        QVERIFY(f.tableModel().Recording());
+        QCOMPARE(f.tableModel().LaneCount(), 2);
     }
 
     // A choice from the list lists, by the arrow keys in the closed box and in the open list.

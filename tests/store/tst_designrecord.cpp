@@ -1,3 +1,4 @@
+#include "editor/table.h"
 #include "store/designrecord.h"
 
 #include <QTest>

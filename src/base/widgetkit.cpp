@@ -1,4 +1,4 @@
-#include "shell/widgetkit.h"
+#include "base/widgetkit.h"
 
 namespace karomat {
 

@@ -1,7 +1,7 @@
 // The protractor's share of the main window: drawing, the scroll bars and angle boxes, the
 // handle drag, the cushion presets and the overlay on the table.
 #include "shell/form1.h"
-#include "shell/numbers.h"
+#include "base/numbers.h"
 
 #include <QLineEdit>
 #include <QPainter>
@@ -28,33 +28,9 @@ void Form1::wireProtractor()
     protractor->onRelease = [this](const MouseInput &) { Picture2_MouseUp(); };
 }
 
-ProtractorMetrics Form1::metrics() const
-{
-    ProtractorMetrics m;
-    m.centreX = CentreX;
-    m.centreY = CentreY;
-    m.rangeX = RangeX;
-    m.scaleX = ScaleX;
-    m.scaleY = ScaleY;
-    m.pi = Pi;
-    m.degToRad = DegToRad;
-    return m;
-}
-
-double Form1::Atan(double x, double y) const { return karomat::Atan(x, y); }
-
 void Form1::Draw()
 {
-    const ProtractorMetrics m = metrics();
-    ArmEnds ends;
-    if (Picture2AutoRedraw) {
-        Picture2Image.fill(Qt::white);
-        ends = drawProtractor(Picture2Image, Text1[1]->text(), Text1[2]->text(), m);
-    } else {
-        // Without the persistent image the figure goes straight to the screen, and the refresh
-        // at the end puts the kept image back over it: only the handle markers move.
-        ends = armEnds(Text1[1]->text(), Text1[2]->text(), m);
-    }
+    const ArmEnds ends = m_protractor.Draw(Text1[1]->text(), Text1[2]->text());
     Handle[1]->move(ends.handle1);
     Handle[2]->move(ends.handle2);
     protractor->update();
@@ -62,23 +38,16 @@ void Form1::Draw()
 
 QImage Form1::protractorSurface() const
 {
-    if (Picture2AutoRedraw)
-        return Picture2Image;
-    QImage shown = Picture2Image.copy();
+    if (m_protractor.Picture2AutoRedraw)
+        return m_protractor.Picture2Image;
+    QImage shown = m_protractor.Picture2Image.copy();
     QPainter p(&shown);
     for (int i = 1; i <= 2; ++i)
         Handle[i]->render(&p, Handle[i]->pos(), QRegion(), QWidget::DrawChildren);
     return shown;
 }
 
-void Form1::ShowOverlayAt(int x, int y)
-{
-    layOverlay(Picture1Image, Picture3Image, protractorSurface(), ProtractorRect, x, y);
-    // Only where the old and the new overlay lie can the table have changed.
-    const QRect now = overlayArea(ProtractorRect, x, y) & table->rect();
-    table->repaint(QRegion(m_overlayArea) + now);
-    m_overlayArea = now;
-}
+void Form1::ShowOverlayAt(int x, int y) { table->repaint(m_protractor.ShowOverlayAt(x, y, protractorSurface())); }
 
 void Form1::HScroll1_Change(int index)
 {
@@ -90,8 +59,10 @@ void Form1::HScroll1_Change(int index)
 void Form1::Text1_Change(int index)
 {
     const int n = Text1[index]->text().toInt();
-    const int reference = index == 1 ? RefAngleRed : RefAngleBlue;
-    setText(index == 1 ? txtDeltaWRot : txtDeltaWBlau, QString::number(deviation(reference, n)));
+    if (index == 1)
+        setText(txtDeltaWRot, QString::number(m_protractor.deviationRed(n)));
+    else
+        setText(txtDeltaWBlau, QString::number(m_protractor.deviationBlue(n)));
 }
 
 void Form1::Text1_KeyDown(int index, int keyCode, int /*shift*/)
@@ -104,23 +75,15 @@ void Form1::Text1_KeyDown(int index, int keyCode, int /*shift*/)
 
 void Form1::Picture2_MouseDown(Qt::MouseButton, float x, float y)
 {
-    DraggedHandle = 0;
-    Picture2AutoRedraw = true;
-    for (int i = 1; i <= 2; ++i) {
-        const QRect r = Handle[i]->geometry();
-        if (r.left() <= x && x < r.left() + r.width() && r.top() <= y && y < r.top() + r.height()) {
-            DraggedHandle = int16_t(i);
-            break;
-        }
-    }
+    m_protractor.press(QPointF(x, y), Handle[1]->geometry(), Handle[2]->geometry());
 }
 
 void Form1::Picture2_MouseMove(Qt::MouseButtons buttons, float x, float y)
 {
-    if (buttons == Qt::LeftButton && DraggedHandle != 0) {
-        const double angle = Atan(x - CentreX, CentreY - y) / DegToRad;
-        setText(Text1[DraggedHandle], dragAngleText(angle));
-        Text1_KeyDown(DraggedHandle, 13, 0);
+    if (buttons == Qt::LeftButton && m_protractor.DraggedHandle != 0) {
+        const int arm = m_protractor.DraggedHandle;
+        setText(Text1[arm], m_protractor.dragAngle(x, y));
+        Text1_KeyDown(arm, 13, 0);
     } else if (buttons == Qt::RightButton) {
         // Counted in fifteenths of a pixel, so slow pointer offsets still add up.
         setPicture2Place(m_picture2LeftTwips, m_picture2TopTwips + int(roundEven(y - 95)));
@@ -130,23 +93,19 @@ void Form1::Picture2_MouseMove(Qt::MouseButtons buttons, float x, float y)
 
 void Form1::Picture2_MouseUp()
 {
-    DraggedHandle = 0;
+    m_protractor.release();
     ShowOverlayAt(int(roundEven(LastX)), int(roundEven(LastY)));
-    MeasureOn = true;
     cmdWMessen->setText(QStringLiteral("Winkelmesser aus!"));
 }
 
 void Form1::cmdSetBWinkel_Click(int index)
 {
-    static constexpr int arms[4][2] = {{0, 180}, {180, 0}, {90, 270}, {270, 90}};
-    MeasureOn = true;
+    const auto [red, blue] = m_protractor.preset(index);
     cmdWMessen->setText(QStringLiteral("Winkelmesser aus!"));
-    Picture2AutoRedraw = true;
     shpAnschlag->setFill(cmdSetBWinkel[index]->palette().color(QPalette::Button));
-    HScroll1[1]->setValue(arms[index][0]);
-    HScroll1[2]->setValue(arms[index][1]);
-    RefAngleRed = HScroll1[1]->value();
-    RefAngleBlue = HScroll1[2]->value();
+    HScroll1[1]->setValue(red);
+    HScroll1[2]->setValue(blue);
+    m_protractor.setReferences(HScroll1[1]->value(), HScroll1[2]->value());
     setText(txtDeltaWRot, QStringLiteral("0"));
     setText(txtDeltaWBlau, QStringLiteral("0"));
 }
@@ -154,31 +113,25 @@ void Form1::cmdSetBWinkel_Click(int index)
 void Form1::cmdWMessen_Click()
 {
     shpAnschlag->setFill(cmdWMessen->palette().color(QPalette::Button));
-    MeasureOn = !MeasureOn;
-    if (!MeasureOn) {
+    if (m_protractor.toggleMeasuring()) {
+        cmdWMessen->setText(QStringLiteral("Winkelmesser aus!"));
+    } else {
         ShowOverlayAt(-1000, -1000);
         cmdWMessen->setText(QStringLiteral("Winkelmesser an!"));
-    } else {
-        OverlayFollows = true;
-        cmdWMessen->setText(QStringLiteral("Winkelmesser aus!"));
     }
 }
 
 void Form1::Picture1_MouseDownMeasuring(Qt::MouseButton button)
 {
-    if (!MeasureOn)
+    if (!m_protractor.MeasureOn)
         return;
-    Picture2AutoRedraw = true;
+    m_protractor.tablePress(button == Qt::RightButton);
     protractor->update();
-    if (button == Qt::RightButton)
-        OverlayFollows = !OverlayFollows;
-    else
-        Picture2AutoRedraw = false;
 }
 
 void Form1::Picture1_MouseMove(float x, float y)
 {
-    if (OverlayFollows)
+    if (m_protractor.OverlayFollows)
         ShowOverlayAt(int(roundEven(x)), int(roundEven(y)));
 }
 

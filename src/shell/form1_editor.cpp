@@ -15,8 +15,6 @@
 namespace karomat {
 
 namespace {
-const QStringList CushionCounts = {QStringLiteral("eine Bande"), QStringLiteral("zwei Banden"),
-                                   QStringLiteral("drei Banden"), QStringLiteral("vier Banden")};
 const QString ChooseCushionsFirst = QStringLiteral("Sie müssen erst die Anzahl der Banden wählen!");
 
 bool segmentModifier(Qt::KeyboardModifiers m)
@@ -58,13 +56,13 @@ void Form1::wireEditor()
     table->onMove = [this](const MouseInput &in) { Picture1_MouseMove(float(in.pos.x()), float(in.pos.y())); };
 }
 
-// Called from Form1::eventFilter for the description box's viewport.
-bool descriptionBoxEvent(Form1 &form, QEvent *event)
+// Called from the window's event filter for the description box's viewport.
+bool Form1::descriptionBoxEvent(QEvent *event)
 {
     if (event->type() == QEvent::MouseButtonPress) {
         auto *e = static_cast<QMouseEvent *>(event);
         if (e->button() == Qt::RightButton && segmentModifier(e->modifiers())) {
-            form.txtDesignInfo_MouseDown(e->button(), e->modifiers());
+            txtDesignInfo_MouseDown(e->button(), e->modifiers());
             return true;
         }
     } else if (event->type() == QEvent::ContextMenu) {
@@ -74,8 +72,6 @@ bool descriptionBoxEvent(Form1 &form, QEvent *event)
     return false;
 }
 
-void Form1::refreshTable() { table->update(); }
-
 void Form1::MakePiecesRound()
 {
     for (PieceWidget *piece : picBall)
@@ -84,19 +80,12 @@ void Form1::MakePiecesRound()
 
 void Form1::ResetTable(int mode)
 {
-    Recording = false;
     txtDesignInfo->clear();
     DesignInfo.clear();
     DesignName.clear();
     cmbBandenAnz->setEnabled(true);
-    if (mode == 2) {
-        for (Line &l : linDesign)
-            l.unset();
-    } else {
-        if (mode == 1) {
-            for (Line &g : linNach3Bande)
-                g.visible = false;
-        } else {
+    if (mode != 2) {
+        if (mode != 1) {
             cmbBandenAnz->clear();
             cmbBandenAnz->addItems(CushionCounts);
             cmbBandenAnz->setCurrentIndex(-1);
@@ -106,31 +95,11 @@ void Form1::ResetTable(int mode)
         for (QRadioButton *o : optNeueBahn)
             o->setEnabled(false);
         optNeueBahn[0]->setChecked(true);
-        // The recorded segments are always drawn above the other lines.
-        for (Line &l : linBahn1)
-            l.unset();
-        for (Line &l : linDesign)
-            l.unset();
     }
-    for (int i = 0; i < PieceCount; ++i) {
-        const QPointF home = homePlace(i);
-        picBall[i]->setPlace(float(home.x()), float(home.y()));
-    }
-    refreshTable();
+    m_table.reset(mode);
 }
 
-PiecePlaces Form1::piecePlaces() const
-{
-    PiecePlaces p;
-    for (int i = 0; i < PieceCount; ++i)
-        p[i] = QPointF(picBall[i]->Left(), picBall[i]->Top());
-    return p;
-}
-
-QString Form1::BuildDesignRecord(int count) const
-{
-    return buildDesignRecord(piecePlaces(), linBahn1, count, m_services.locale);
-}
+QString Form1::BuildDesignRecord(int count) const { return m_table.record(count, m_services.locale); }
 
 void Form1::ListDesigns()
 {
@@ -147,23 +116,10 @@ void Form1::ListDesigns()
 void Form1::LoadDesign()
 {
     const QString section = cmbBandenAnz->currentText();
-    const QString key = lstDesign->selectedName();
-    const QString value = modIniFile::ReadIniValue(section, key, IniPath);
+    const QString value = modIniFile::ReadIniValue(section, lstDesign->selectedName(), IniPath);
     const LoadedDesign d = parseDesignRecord(value, section, m_services.locale);
-    for (int i = 0; i < 5; ++i) {
-        float *ends[4] = {&linDesign[i].x1, &linDesign[i].y1, &linDesign[i].x2, &linDesign[i].y2};
-        for (int f = 0; f < 4; ++f)
-            if (d.lineFields[i][f])
-                *ends[f] = *d.lineFields[i][f];
-    }
     txtDesignInfo->setPlainText(d.description);
-    for (int i = 0; i < PieceCount; ++i) {
-        if (d.pieceFields[2 * i])
-            picBall[i]->setTop(*d.pieceFields[2 * i]);
-        if (d.pieceFields[2 * i + 1])
-            picBall[i]->setLeft(*d.pieceFields[2 * i + 1]);
-    }
-    refreshTable();
+    m_table.show(d);
 }
 
 // ---- recording
@@ -178,18 +134,13 @@ void Form1::cmdNewDesign_Click()
         cmbBandenAnz->setFocus();
         return;
     }
-    Recording = !Recording;
-    if (Recording) {
+    if (m_table.toggleRecording(cushions)) {
         cmbBandenAnz->setEnabled(false);
         cmdNewDesign->setText(QStringLiteral("Neues Design an"));
-        if (const int lanes = segmentCountFor(cushions)) {
-            LaneCount = lanes;
-            for (int i = 0; i < lanes; ++i)
-                optNeueBahn[i]->setEnabled(true);
-        }
+        for (int i = 0; i < segmentCountFor(cushions); ++i)
+            optNeueBahn[i]->setEnabled(true);
     } else {
         cmdNewDesign->setText(QStringLiteral("Neues Design aus"));
-        LaneCount = 0;
         cmbBandenAnz->setEnabled(true);
         ResetTable(1);
     }
@@ -217,17 +168,15 @@ void Form1::Picture1_MouseDown(Qt::MouseButton button, Qt::KeyboardModifiers shi
     for (int i = 0; i < 5; ++i)
         if (optNeueBahn[i]->isChecked())
             s = i;
-    if (segmentModifier(shift)) {
-        applySegmentPress(linBahn1[s], button == Qt::LeftButton, x, y);
-        refreshTable();
-    } else {
+    if (segmentModifier(shift))
+        m_table.pressSegment(s, button == Qt::LeftButton, x, y);
+    else
         Picture1_MouseDownMeasuring(button);
-    }
     LastX = x;
     LastY = y;
 }
 
-void Form1::Picture1_Click() { cmdSaveDesign->setEnabled(designComplete(linBahn1, LaneCount)); }
+void Form1::Picture1_Click() { cmdSaveDesign->setEnabled(m_table.complete()); }
 
 // ---- the design list
 
@@ -308,7 +257,7 @@ void Form1::cmdSaveDesign_Click()
         frmSave dialog(DesignName, DesignInfo, this);
         m_services.runDialog(dialog);
     }
-    const QString head = BuildDesignRecord(LaneCount);
+    const QString head = BuildDesignRecord(m_table.LaneCount());
     if (DesignName.isEmpty())
         return;
     const QString error = modIniFile::WriteIniValue(cmbBandenAnz->currentText(), DesignName,
@@ -326,26 +275,9 @@ void Form1::cmdSaveDesign_Click()
 
 // ---- mirroring and guide lines
 
-void Form1::cmdSpiegelH_Click()
-{
-    for (Line &l : linDesign)
-        mirrorHorizontally(l);
-    refreshTable();
-}
-
-void Form1::cmdSpiegelV_Click()
-{
-    for (Line &l : linDesign)
-        mirrorVertically(l);
-    refreshTable();
-}
-
-void Form1::Command1_Click()
-{
-    for (Line &g : linNach3Bande)
-        g.visible = !g.visible;
-    refreshTable();
-}
+void Form1::cmdSpiegelH_Click() { m_table.mirrorHorizontally(); }
+void Form1::cmdSpiegelV_Click() { m_table.mirrorVertically(); }
+void Form1::Command1_Click() { m_table.toggleGuides(); }
 
 void Form1::cmdClearDes_Click()
 {

@@ -1,6 +1,5 @@
 #pragma once
 // Small helpers shared by the program's windows.
-#include "editor/table.h"
 
 #include <QFont>
 #include <QMouseEvent>

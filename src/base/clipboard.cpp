@@ -1,0 +1,11 @@
+#include "base/clipboard.h"
+
+#include <QClipboard>
+#include <QGuiApplication>
+
+namespace karomat {
+
+void QtClipboard::clear() { QGuiApplication::clipboard()->clear(); }
+void QtClipboard::setText(const QString &text) { QGuiApplication::clipboard()->setText(text); }
+
+} // namespace karomat

@@ -1,0 +1,38 @@
+#pragma once
+// Message boxes and modal dialogs: tests put their own answers behind these.
+#include <QString>
+#include <functional>
+
+class QDialog;
+class QWidget;
+
+namespace karomat {
+
+inline const QString ApplicationTitle = QStringLiteral("Karomat");
+
+class Dialogs {
+public:
+    virtual ~Dialogs() = default;
+    virtual void notice(const QString &text) = 0; // information icon, OK
+    virtual bool ask(const QString &text) = 0;    // question icon, Yes and No; true on Yes
+    virtual void plain(const QString &text) = 0;  // no icon, OK
+};
+
+// Message boxes titled "Karomat", modal over parent, showing their text as plain text.
+class QtDialogs : public Dialogs {
+public:
+    explicit QtDialogs(QWidget *parent = nullptr) : m_parent(parent) {}
+    void setParent(QWidget *parent) { m_parent = parent; }
+    void notice(const QString &text) override;
+    bool ask(const QString &text) override;
+    void plain(const QString &text) override;
+
+private:
+    QWidget *m_parent;
+};
+
+// Runs a dialog modally; tests fill in and close the dialog instead.
+using DialogRunner = std::function<void(QDialog &)>;
+DialogRunner execDialog();
+
+} // namespace karomat
