@@ -1,17 +1,21 @@
 #!/usr/bin/env bash
-# Installs what Karomat needs on Debian 12 (only what is missing) and builds it in build/.
-# Quiet when there is nothing to do. Sourced by start.sh and test.sh.
+# Installs what Karomat needs on Debian 12, only what is missing, and quietly when there is
+# nothing to do. "run" (the default) is what building and running takes; "test" adds the test
+# tools. Called by start.sh and test.sh.
 set -euo pipefail
-cd "$(dirname "${BASH_SOURCE[0]}")/.."
 
 packages=(
   cmake ninja-build g++ pkg-config
   qt6-base-dev qt6-translations-l10n libgl-dev
   fonts-liberation fonts-dejavu-core
-  zlib1g-dev libbenchmark-dev
-  clang libclang-rt-14-dev
-  xvfb xauth xdotool xclip x11-utils imagemagick python3
 )
+if [ "${1:-run}" = test ]; then
+  packages+=(
+    zlib1g-dev libbenchmark-dev
+    clang libclang-rt-14-dev
+    xvfb xauth xdotool xclip x11-utils imagemagick python3
+  )
+fi
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
@@ -27,15 +31,3 @@ if ((${#missing[@]})); then
   $sudo apt-get update -qq
   $sudo apt-get install -y -qq --no-install-recommends "${missing[@]}" >/dev/null
 fi
-
-if [ ! -f build/build.ninja ]; then
-  cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=Release >/dev/null
-fi
-log=$(mktemp)
-if ! cmake --build build >"$log" 2>&1; then
-  cat "$log" >&2
-  rm -f "$log"
-  exit 1
-fi
-grep -iE 'warning' "$log" || true
-rm -f "$log"

@@ -81,7 +81,14 @@ Form1::Form1(const Services &services, QWidget *parent) : QWidget(parent), m_ser
     Form_Load();
 }
 
-Form1::~Form1() { qApp->removeEventFilter(this); }
+Form1::~Form1()
+{
+    qApp->removeEventFilter(this);
+    // The controls go after this window's own parts; what they signal on their way out (a box
+    // losing the focus ends its editing) must not reach handlers of a window half gone.
+    for (QObject *child : findChildren<QObject *>())
+        child->blockSignals(true);
+}
 
 void Form1::buildWindow()
 {

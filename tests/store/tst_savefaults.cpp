@@ -141,7 +141,7 @@ private slots:
                 for (int n = lastSeen + 1;; ++n)
                     WriteIniValue(Zwei, QStringLiteral("k"), QString::number(n), path);
             }
-            QThread::usleep(QRandomGenerator::global()->bounded(1000, 15000));
+            QThread::usleep(QRandomGenerator::global()->bounded(2000, 40000));
             ::kill(pid, SIGKILL);
             waitpid(pid, nullptr, 0);
             ++kills;

@@ -1,0 +1,64 @@
+// The table's model without any window: its rules, and that it says when it changed.
+#include "editor/tablemodel.h"
+
+#include <QSignalSpy>
+#include <QTest>
+
+using namespace karomat;
+
+class TestTableModel : public QObject {
+    Q_OBJECT
+private slots:
+    void recordingTakesTheCushionCountsSegments_data()
+    {
+        QTest::addColumn<QString>("cushions");
+        QTest::addColumn<int>("lanes");
+        QTest::newRow("eine Bande") << "eine Bande" << 2;
+        QTest::newRow("vier Banden") << "vier Banden" << 5;
+        QTest::newRow("another text keeps the last count") << "x Bande" << 0;
+    }
+    void recordingTakesTheCushionCountsSegments()
+    {
+        QFETCH(QString, cushions);
+        QFETCH(int, lanes);
+        TableModel m;
+        QVERIFY(m.toggleRecording(cushions));
+        QCOMPARE(m.LaneCount(), lanes);
+        QVERIFY(!m.toggleRecording(cushions));
+        QCOMPARE(m.LaneCount(), 0);
+    }
+
+    // Each change is announced once, so the canvas and the pieces follow it.
+    void everyChangeIsAnnounced()
+    {
+        TableModel m;
+        QSignalSpy changed(&m, &TableModel::changed);
+        m.pressSegment(0, true, 10, 20);
+        m.setPiece(2, QPointF(90, 120));
+        m.setDesignLine(1, Line{1, 2, 3, 4});
+        m.mirrorHorizontally();
+        m.mirrorVertically();
+        m.toggleGuides();
+        m.reset(1);
+        QCOMPARE(changed.count(), 7);
+    }
+
+    // A loaded design puts what could be read on the table; an unread field stays as it was.
+    void showingALoadedDesign()
+    {
+        TableModel m;
+        m.reset(2);
+        const LoadedDesign d = parseDesignRecord(
+            QStringLiteral("{400|150|180|230|||565|4|565|4|565|4|565|4|565|4}158|408|302|300;302|300|42|120;42|120|237|187;(Test)"),
+            QStringLiteral("zwei Banden"), QLocale::c());
+        m.show(d);
+        QCOMPARE(m.pieces()[0], QPointF(150, 400));
+        QCOMPARE(m.pieces()[2], homePlace(2)); // its fields were empty
+        QCOMPARE(m.linDesign()[2], (Line{42, 120, 237, 187}));
+        QCOMPARE(m.linDesign()[3], Line{});
+        QCOMPARE(m.record(0, QLocale::c()), QStringLiteral("{400|150|180|230|530|2|565|4|565|4|565|4|565|4|565|4}"));
+    }
+};
+
+QTEST_GUILESS_MAIN(TestTableModel)
+#include "tst_tablemodel.moc"
