@@ -1,12 +1,27 @@
+#include "shell/commandline.h"
 #include "shell/startup.h"
 
 #include <QApplication>
+#include <QFileInfo>
+#include <QStringList>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
 
 int main(int argc, char *argv[])
 {
+    // --help and --version answer before anything needs a display. Qt's own options (-platform
+    // and the like) are not known yet and pass.
+    QStringList arguments;
+    for (int i = 0; i < argc; ++i)
+        arguments << QString::fromLocal8Bit(argv[i]);
+    const karomat::CommandLine line = karomat::parseCommandLine(arguments, true);
+    const QString name = QFileInfo(arguments.value(0)).completeBaseName();
+    if (line.help || line.version) {
+        const QString text = line.help ? karomat::helpText(name) : karomat::versionText(name);
+        std::fputs(text.toLocal8Bit().constData(), stdout);
+        return 0;
+    }
     // Without a display Qt would abort with a terse message; say what to do instead.
     const char *platform = std::getenv("QT_QPA_PLATFORM");
     if (!std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY") && !platform) {

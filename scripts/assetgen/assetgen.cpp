@@ -281,7 +281,7 @@ int main(int argc, char **argv)
     QImage white(150, 150, QImage::Format_RGB32);
     white.fill(Qt::white);
     save(white, "protractor_bg");
-    for (int size : {16, 32, 48})
+    for (int size : {16, 32, 48, 64, 128, 256})
         save(icon(size), qPrintable(QStringLiteral("icon%1").arg(size)));
     return 0;
 }

@@ -1,6 +1,7 @@
 #include "base/dialogs.h"
 
 #include <QDialog>
+#include <QLabel>
 #include <QMessageBox>
 
 namespace karomat {
@@ -25,6 +26,27 @@ void QtDialogs::plain(const QString &text) { showBox(m_parent, QMessageBox::NoIc
 bool QtDialogs::ask(const QString &text)
 {
     return showBox(m_parent, QMessageBox::Question, text, QMessageBox::Yes | QMessageBox::No) == QMessageBox::Yes;
+}
+
+QString Dialogs::linkText(const QUrl &link)
+{
+    return link.isLocalFile() ? link.toLocalFile() : link.toString();
+}
+
+void QtDialogs::noticeLink(const QString &lead, const QUrl &link)
+{
+    // Our own words and an address we chose, escaped, so the link can be clicked.
+    QMessageBox box(QMessageBox::Information, ApplicationTitle,
+                    forDisplay(lead).toHtmlEscaped() + QStringLiteral("<a href=\"%1\">%2</a>")
+                                                           .arg(QString::fromUtf8(link.toEncoded()).toHtmlEscaped(),
+                                                                linkText(link).toHtmlEscaped()),
+                    QMessageBox::Ok, m_parent);
+    box.setTextFormat(Qt::RichText);
+    box.setTextInteractionFlags(Qt::TextBrowserInteraction);
+    // Followed in the desktop's browser.
+    if (auto *label = box.findChild<QLabel *>(QStringLiteral("qt_msgbox_label")))
+        label->setOpenExternalLinks(true);
+    box.exec();
 }
 
 DialogRunner execDialog()

@@ -1,6 +1,7 @@
 #pragma once
 // Message boxes and modal dialogs: tests put their own answers behind these.
 #include <QString>
+#include <QUrl>
 #include <functional>
 
 class QDialog;
@@ -16,6 +17,11 @@ public:
     virtual void notice(const QString &text) = 0; // information icon, OK
     virtual bool ask(const QString &text) = 0;    // question icon, Yes and No; true on Yes
     virtual void plain(const QString &text) = 0;  // no icon, OK
+    // A notice that ends in a link the user can follow: lead, then where link points.
+    virtual void noticeLink(const QString &lead, const QUrl &link) { notice(lead + linkText(link)); }
+
+    // How a link reads: a local file as its path, anything else as its address.
+    static QString linkText(const QUrl &link);
 };
 
 // Message boxes titled "Karomat", modal over parent, showing their text as plain text.
@@ -26,6 +32,7 @@ public:
     void notice(const QString &text) override;
     bool ask(const QString &text) override;
     void plain(const QString &text) override;
+    void noticeLink(const QString &lead, const QUrl &link) override;
 
 private:
     QWidget *m_parent;

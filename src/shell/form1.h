@@ -32,6 +32,7 @@ class ClickLabel;
 
 struct Services {
     ProgramInfo program;
+    QString designPath;       // "" for the file beside the program
     Dialogs *dialogs = nullptr;
     Clipboard *clipboard = nullptr;
     DialogRunner runDialog;

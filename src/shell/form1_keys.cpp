@@ -1,6 +1,7 @@
 // The window's keys, the help message and the version label.
 #include "base/clicklabel.h"
 #include "shell/form1.h"
+#include "shell/help.h"
 
 #include <QApplication>
 #include <QKeyEvent>
@@ -52,7 +53,7 @@ bool Form1::Form_KeyPress(QChar c)
 
 void Form1::ShowHelp()
 {
-    m_services.dialogs->notice(QStringLiteral("Hilfe finden Sie auf ") + QStringLiteral(KAROMAT_HELP_SITE));
+    m_services.dialogs->noticeLink(QStringLiteral("Hilfe finden Sie auf "), helpLocation(m_services.program));
 }
 
 void Form1::lblVersion_MouseDown()

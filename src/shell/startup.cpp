@@ -1,5 +1,6 @@
 #include "shell/startup.h"
 
+#include "shell/commandline.h"
 #include "shell/crc32.h"
 #include "shell/form1.h"
 #include "store/designfile.h"
@@ -13,6 +14,7 @@
 #include <QStyle>
 #include <QStyleFactory>
 #include <QTranslator>
+#include <cstdio>
 #include <optional>
 #include <qplatformdefs.h>
 #include <sys/stat.h>
@@ -54,6 +56,16 @@ QString instanceLockPath(const ProgramInfo &program)
     return dir + QLatin1Char('/') + program.baseName + QStringLiteral(".instance.lock");
 }
 
+QString designPathFor(const ProgramInfo &program, const QString &requested, const QString &dataFolder)
+{
+    if (!requested.isEmpty())
+        return QFileInfo(requested).absoluteFilePath();
+    if (QFileInfo(program.folder).isWritable())
+        return program.designPath();
+    QDir().mkpath(dataFolder);
+    return QDir(dataFolder).filePath(program.baseName + QStringLiteral(".ini"));
+}
+
 QString alreadyRunningText(const ProgramInfo &program)
 {
     return program.baseName + QStringLiteral(" wurde schon gestartet!");
@@ -68,8 +80,16 @@ int Main(QApplication &app)
                       QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
         app.installTranslator(&qtGerman);
 
+    const CommandLine line = parseCommandLine(app.arguments());
+    if (!line.error.isEmpty()) {
+        std::fprintf(stderr, "%s\n%s", qPrintable(line.error), qPrintable(helpText(ProgramInfo::current().baseName)));
+        return 2;
+    }
+
     Services services;
     services.program = ProgramInfo::current();
+    services.designPath = designPathFor(services.program, line.designs,
+                                        QStandardPaths::writableLocation(QStandardPaths::AppDataLocation));
     services.programChecksum = modCRC::FileCrc32(services.program.executablePath);
 
     QtDialogs dialogs;
@@ -92,7 +112,7 @@ int Main(QApplication &app)
         }
     }
     // Only the one running instance may clear what a save that was killed left behind.
-    modIniFile::RemoveStaleCopies(services.program.designPath());
+    modIniFile::RemoveStaleCopies(services.designPath);
 
     Form1 window(services);
     dialogs.setParent(&window);

@@ -17,10 +17,16 @@ bool ensurePrivateFolder(const QString &path);
 // private folder; "" when there is none to be had.
 QString instanceLockPath(const ProgramInfo &program);
 
+// Where the designs live: the file named on the command line; else beside the program when its
+// folder is writable (a copy in a folder of its own); else "<program name>.ini" in dataFolder,
+// the user's data folder, which is created when needed.
+QString designPathFor(const ProgramInfo &program, const QString &requested, const QString &dataFolder);
+
 // The message a second start shows before it ends.
 QString alreadyRunningText(const ProgramInfo &program);
 
-// The program's start: checksum, the one-instance rule, then the main window until it closes.
+// The program's start: the command line, the checksum, the one-instance rule, then the main
+// window until it closes.
 int Main(QApplication &app);
 
 } // namespace karomat

@@ -48,8 +48,25 @@ void syncFolder(const QString &folder)
 #endif
 }
 
-// Replaces the file with contents, or leaves it untouched and says why.
-QString replaceFile(const QString &path, const QByteArray &contents)
+// Writes contents into the file itself: for a file that may be written in a folder that may
+// not, where no copy can be made beside it. A write that fails puts the previous bytes back.
+QString writeInPlace(const QString &path, const QByteArray &contents, const QByteArray &previous)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadWrite | QIODevice::Unbuffered))
+        return errorText(file.error(), file.errorString());
+    const auto writeAll = [&file](const QByteArray &bytes) {
+        return file.seek(0) && file.write(bytes) == bytes.size() && file.resize(bytes.size());
+    };
+    if (writeAll(contents))
+        return QString();
+    const QString why = errorText(file.error(), file.errorString());
+    writeAll(previous);
+    return why;
+}
+
+// Replaces the file with contents, or leaves it as it was (previous) and says why.
+QString replaceFile(const QString &path, const QByteArray &contents, const QByteArray &previous)
 {
     const QFileInfo info(path);
     if (info.isDir())
@@ -58,6 +75,8 @@ QString replaceFile(const QString &path, const QByteArray &contents)
     if (info.exists() && !(info.permissions() & QFileDevice::WriteOwner))
         return errorText(QFileDevice::PermissionsError,
                          QStringLiteral("Die Datei ist schreibgeschützt: ") + path);
+    if (info.exists() && info.isWritable() && !QFileInfo(info.absolutePath()).isWritable())
+        return writeInPlace(path, contents, previous);
     QSaveFile file(path);
     // Unbuffered, every write reaches the system at once and a full disk shows up here; a
     // buffered save would fail in the flush inside commit() and still rename the short copy.
@@ -102,7 +121,7 @@ QString WriteIniValue(const QString &section, const QString &key, const QString 
     const auto old = existingOrEmpty(path, error);
     if (!old)
         return error;
-    return replaceFile(path, karomat::ini::writeValue(*old, section, key, value));
+    return replaceFile(path, karomat::ini::writeValue(*old, section, key, value), *old);
 }
 
 QString DeleteIniKey(const QString &section, const QString &key, const QString &path)
@@ -114,7 +133,7 @@ QString DeleteIniKey(const QString &section, const QString &key, const QString &
     const auto changed = karomat::ini::deleteKey(*old, section, key);
     if (!changed)
         return errorText(ENOENT, QStringLiteral("Unter „%1“ ist kein Design „%2“ gespeichert.").arg(section, key));
-    return replaceFile(path, *changed);
+    return replaceFile(path, *changed, *old);
 }
 
 QString ReadIniValue(const QString &section, const QString &key, const QString &path)

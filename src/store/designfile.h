@@ -7,8 +7,9 @@ namespace modIniFile {
 
 // "" when written; otherwise an error number, one blank and a description, and the file is
 // left as it was. The new file is written beside the old one, checked to be whole on the disk
-// and only then renamed over it, so a crash or a full disk never leaves a torn file. A section,
-// key or value that would not read back as itself is refused.
+// and only then renamed over it, so a crash or a full disk never leaves a torn file. In a
+// folder that may not be written, a file that may is written in place (and put back as it was
+// when that fails). A section, key or value that would not read back as itself is refused.
 QString WriteIniValue(const QString &section, const QString &key, const QString &value,
                       const QString &path);
 // Removes the key from every copy of the section. Same rule; when there is nothing to remove,

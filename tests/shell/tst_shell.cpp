@@ -1,10 +1,15 @@
 #include "base/clicklabel.h"
+#include "shell/commandline.h"
+#include "shell/help.h"
 #include "shell/startup.h"
 #include "support/fixture.h"
+#include "support/unprivileged.h"
 
 #include <QApplication>
 #include <QComboBox>
+#include <QLabel>
 #include <QLineEdit>
+#include <QUrl>
 #include <QMessageBox>
 #include <QTimer>
 #include <QPlainTextEdit>
@@ -147,7 +152,8 @@ private slots:
         f.txtDesignInfo->setFocus();
         QTest::keyClicks(f.txtDesignInfo, QStringLiteral("a?b"));
         QCOMPARE(f.txtDesignInfo->toPlainText(), QStringLiteral("a?b"));
-        QCOMPARE(fx.dialogs.notices, QStringList{QStringLiteral("Hilfe finden Sie auf " KAROMAT_HELP_SITE)});
+        QCOMPARE(fx.dialogs.notices,
+                 QStringList{QStringLiteral("Hilfe finden Sie auf ") + Dialogs::linkText(helpLocation(fx.f().services().program))});
         QTest::mouseClick(f.imgHilfe, Qt::LeftButton);
         QCOMPARE(fx.dialogs.notices.size(), 2);
         QCOMPARE(fx.dialogs.notices[1], fx.dialogs.notices[0]);
@@ -221,6 +227,86 @@ private slots:
         format = Qt::RichText;
         dialogs.plain(QStringLiteral("<b>x</b>"));
         QCOMPARE(format, Qt::PlainText);
+    }
+
+    // Help leads to the player guide of this copy: beside an unpacked or installed program in
+    // share/doc/karomat, or in the build tree's docs folder.
+    void helpLeadsToTheGuide()
+    {
+        if (!QStringLiteral(KAROMAT_HELP_SITE).isEmpty())
+            QSKIP("built with a help site");
+        QTemporaryDir root;
+        QVERIFY(QDir(root.path()).mkpath(QStringLiteral("usr/bin")));
+        QVERIFY(QDir(root.path()).mkpath(QStringLiteral("usr/share/doc/karomat")));
+        QFile guide(root.filePath(QStringLiteral("usr/share/doc/karomat/anleitung.html")));
+        QVERIFY(guide.open(QIODevice::WriteOnly));
+        guide.close();
+        const ProgramInfo program = ProgramInfo::fromExecutable(root.filePath(QStringLiteral("usr/bin/Karomat")));
+        QCOMPARE(helpLocation(program), QUrl::fromLocalFile(QFileInfo(guide.fileName()).canonicalFilePath()));
+        // The box shows the path, and the link can be followed.
+        QtDialogs dialogs;
+        QTimer::singleShot(0, [&] {
+            auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+            QVERIFY(box);
+            auto *label = box->findChild<QLabel *>(QStringLiteral("qt_msgbox_label"));
+            QVERIFY(label && label->openExternalLinks());
+            QVERIFY(box->text().contains(QStringLiteral("href=\"file://")));
+            QVERIFY(box->text().startsWith(QStringLiteral("Hilfe finden Sie auf ")));
+            box->button(QMessageBox::Ok)->click();
+        });
+        dialogs.noticeLink(QStringLiteral("Hilfe finden Sie auf "), helpLocation(program));
+    }
+
+    // Where the designs live.
+    void designFileLocation()
+    {
+        QTemporaryDir own, data;
+        ProgramInfo program = ProgramInfo::fromExecutable(own.filePath(QStringLiteral("Banden")));
+        const QString dataFolder = data.filePath(QStringLiteral("share/Karomat"));
+        // A copy in a folder of its own keeps its designs beside it.
+        QCOMPARE(designPathFor(program, QString(), dataFolder), program.designPath());
+        // A file named on the command line wins, relative to where the program was started.
+        QCOMPARE(designPathFor(program, QStringLiteral("verein.ini"), dataFolder),
+                 QDir::current().absoluteFilePath(QStringLiteral("verein.ini")));
+        // A program in a folder the user cannot write keeps them in the user's data folder.
+        QVERIFY(QFile::setPermissions(own.path(), QFileDevice::Permissions(0x5555)));
+        QVERIFY(QFile::setPermissions(data.path(), QFileDevice::Permissions(0x7777)));
+        const QString chosen = test::asUnprivileged([&] { return designPathFor(program, QString(), dataFolder); });
+        QFile::setPermissions(own.path(), QFileDevice::Permissions(0x7700));
+        QCOMPARE(chosen, dataFolder + QStringLiteral("/Banden.ini"));
+        QVERIFY(QFileInfo(dataFolder).isDir());
+    }
+
+    void commandLine_data()
+    {
+        QTest::addColumn<QStringList>("arguments");
+        QTest::addColumn<bool>("help");
+        QTest::addColumn<bool>("version");
+        QTest::addColumn<QString>("designs");
+        QTest::addColumn<QString>("error");
+        QTest::newRow("nothing") << QStringList{} << false << false << "" << "";
+        QTest::newRow("--help") << QStringList{"--help"} << true << false << "" << "";
+        QTest::newRow("-h") << QStringList{"-h"} << true << false << "" << "";
+        QTest::newRow("--version") << QStringList{"--version"} << false << true << "" << "";
+        QTest::newRow("--designs FILE") << QStringList{"--designs", "verein.ini"} << false << false << "verein.ini" << "";
+        QTest::newRow("--designs=FILE") << QStringList{"--designs=a b.ini"} << false << false << "a b.ini" << "";
+        QTest::newRow("--designs without a file") << QStringList{"--designs"} << false << false << ""
+                                                  << "Nach --designs fehlt der Name der Design-Datei.";
+        QTest::newRow("unknown option") << QStringList{"--farbe"} << false << false << "" << "Unbekannte Option: farbe";
+        QTest::newRow("stray argument") << QStringList{"x.ini"} << false << false << "" << "Unerwartetes Argument: x.ini";
+    }
+    void commandLine()
+    {
+        QFETCH(QStringList, arguments);
+        QFETCH(bool, help);
+        QFETCH(bool, version);
+        QFETCH(QString, designs);
+        QFETCH(QString, error);
+        const CommandLine line = parseCommandLine(QStringList{QStringLiteral("Karomat")} + arguments);
+        QCOMPARE(line.help, help);
+        QCOMPARE(line.version, version);
+        QCOMPARE(line.designs, designs);
+        QCOMPARE(line.error, error);
     }
 
     void exitButtonCloses()

@@ -2,6 +2,7 @@
 // limit during a save, and the program killed in the middle of one.
 #include "store/designfile.h"
 #include "store/inifile.h"
+#include "support/unprivileged.h"
 
 #include <QDateTime>
 #include <QDir>
@@ -124,6 +125,42 @@ private slots:
                  qPrintable(error));
         QCOMPARE(readFile(path), before);
         QCOMPARE(leftovers(QDir(dir.path())), QStringList{});
+    }
+
+    // A folder the player may not write, with a design file they may: the file is written in
+    // place; when that does not fit, it is put back as it was.
+    void fileInAReadOnlyFolderIsWrittenInPlace_data()
+    {
+        QTest::addColumn<rlim_t>("limit");
+        QTest::addColumn<bool>("fits");
+        QTest::newRow("fits") << rlim_t(RLIM_INFINITY) << true;
+        QTest::newRow("over the file-size limit") << rlim_t(6000) << false;
+    }
+    void fileInAReadOnlyFolderIsWrittenInPlace()
+    {
+        QFETCH(rlim_t, limit);
+        QFETCH(bool, fits);
+        QTemporaryDir shared;
+        const QString file = shared.filePath(QStringLiteral("Karomat.ini"));
+        const QByteArray before = designFile(40); // about 5 KiB
+        writeFile(file, before);
+        QVERIFY(QFile::setPermissions(file, QFileDevice::Permissions(0x6666)));
+        QVERIFY(QFile::setPermissions(shared.path(), QFileDevice::Permissions(0x5555)));
+        const QString error = karomat::test::asUnprivileged([&] {
+            std::signal(SIGXFSZ, SIG_IGN);
+            const rlimit rl{limit, limit};
+            setrlimit(RLIMIT_FSIZE, &rl);
+            return WriteIniValue(Zwei, QStringLiteral("neu"), QString(2000, QLatin1Char('x')), file);
+        });
+        QFile::setPermissions(shared.path(), QFileDevice::Permissions(0x7700));
+        if (fits) {
+            QCOMPARE(error, QString());
+            QCOMPARE(readFile(file), before + "neu=" + QByteArray(2000, 'x') + "\r\n");
+        } else {
+            QVERIFY(!error.isEmpty() && !error.startsWith(QLatin1Char('<')));
+            QCOMPARE(readFile(file), before);
+        }
+        QCOMPARE(QDir(shared.path()).entryList(QDir::Files), QStringList{QStringLiteral("Karomat.ini")});
     }
 
     // Killed at any moment, a save leaves the old file or the new one, never a torn one.

@@ -1,0 +1,36 @@
+# What `cmake --install` puts where, and the Debian package built from it by CPack.
+set(KAROMAT_APP_ID de.karomat.Karomat)
+
+install(TARGETS Karomat RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+install(FILES assets/desktop/${KAROMAT_APP_ID}.desktop DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
+configure_file(assets/desktop/${KAROMAT_APP_ID}.metainfo.xml.in
+               ${CMAKE_CURRENT_BINARY_DIR}/${KAROMAT_APP_ID}.metainfo.xml @ONLY)
+install(FILES ${CMAKE_CURRENT_BINARY_DIR}/${KAROMAT_APP_ID}.metainfo.xml DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)
+foreach(size 16 32 48 64 128 256)
+  install(FILES assets/icon${size}.png DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/${size}x${size}/apps
+          RENAME ${KAROMAT_APP_ID}.png)
+endforeach()
+set(KAROMAT_GUIDE docs/anleitung.html docs/screenshot.png)
+install(FILES ${KAROMAT_GUIDE} DESTINATION ${CMAKE_INSTALL_DOCDIR})
+# A copy in the build tree, so that help leads to the guide when the program runs from there.
+file(COPY ${KAROMAT_GUIDE} DESTINATION ${CMAKE_CURRENT_BINARY_DIR}/docs)
+
+set(CPACK_GENERATOR DEB)
+set(CPACK_PACKAGE_NAME karomat)
+set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
+set(CPACK_PACKAGE_CONTACT "Karomat <karomat@karomat.example>")
+set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "study cushion shots for carom and five-pins billiards")
+set(CPACK_DEBIAN_PACKAGE_DESCRIPTION "study cushion shots for carom and five-pins billiards
+ Karomat shows a billiards table with its diamond scales. Place three balls and five pins,
+ record the ball's path as two to five straight segments and keep it under a name with a
+ short description; a two-armed protractor measures angles and can be laid over the table.
+ The interface is German.")
+set(CPACK_DEBIAN_PACKAGE_RELEASE 1)
+set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
+set(CPACK_DEBIAN_PACKAGE_SECTION games)
+set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+# What the libraries do not name: the window system plugin, the interface font, Qt's German
+# button texts.
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "qt6-qpa-plugins, fonts-liberation, qt6-translations-l10n")
+set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
+include(CPack)
