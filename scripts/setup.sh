@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Installs what Karomat needs on Debian 12, only what is missing, and quietly when there is
-# nothing to do. "run" (the default) is what building and running takes; "test" adds the test
-# tools. Called by start.sh and test.sh.
+# nothing to do. "run" (the default) is what building and running takes; "package" adds the
+# packaging tools; "test" adds those and the test tools. Called by start.sh, package.sh and
+# test.sh.
 set -euo pipefail
 
 packages=(
@@ -9,11 +10,15 @@ packages=(
   qt6-base-dev qt6-translations-l10n libgl-dev
   fonts-liberation fonts-dejavu-core
 )
+if [ "${1:-run}" = package ] || [ "${1:-run}" = test ]; then
+  packages+=(dpkg-dev file)
+fi
 if [ "${1:-run}" = test ]; then
   packages+=(
     zlib1g-dev libbenchmark-dev
     clang libclang-rt-14-dev
     xvfb xauth xdotool xclip x11-utils imagemagick python3
+    desktop-file-utils appstream
   )
 fi
 missing=()

@@ -4,6 +4,7 @@ xdotool, its clipboard read with xclip, its screen read from screenshots.
 
 Usage: test_karomat.py PATH/TO/Karomat [SHOT_FOLDER]
 """
+import glob
 import os
 import shutil
 import subprocess
@@ -62,10 +63,12 @@ class Karomat:
         self.env.pop("QT_QPA_PLATFORM", None)
         self.proc = None
         self.window = None
+        self.args, self.prefix = [], []
+        self.log_folder = folder
 
     def start(self):
-        self.log = open(os.path.join(self.folder, os.path.basename(self.exe) + ".log"), "w")
-        self.proc = subprocess.Popen([self.exe], cwd=self.folder, env=self.env,
+        self.log = open(os.path.join(self.log_folder, os.path.basename(self.exe) + ".log"), "w")
+        self.proc = subprocess.Popen(self.prefix + [self.exe] + self.args, cwd=self.log_folder, env=self.env,
                                      stdout=self.log, stderr=subprocess.STDOUT)
         self.window = self.wait_for(WINDOW_TITLE)
         out = self.xdo("getwindowgeometry", "--shell", self.window)
@@ -364,6 +367,99 @@ class E2E(unittest.TestCase):
                              (271, 76, (0xFF, 0x80, 0x80)), (271, 104, (0x80, 0xFF, 0x80))):
             self.assertEqual(k.pixel(shot, 360 + x + 5, 372 + y + 5), colour)
 
+    def test_help_and_version_without_display(self):
+        env = {k: v for k, v in os.environ.items() if k not in ("DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM")}
+        folder = os.path.join(self.tmp, "a")
+        os.mkdir(folder)
+        exe = shutil.copy(EXE, os.path.join(folder, "Karomat"))
+        # Answered even while another copy holds the one-instance lock.
+        first = self.app(folder=folder).start()
+        for option, expected in (("--help", "Aufruf: Karomat [Optionen]"), ("--version", "Karomat 1.2")):
+            out = subprocess.run([exe, option], env=env, capture_output=True, text=True, timeout=20)
+            self.assertEqual(out.returncode, 0, out.stderr)
+            self.assertTrue(out.stdout.startswith(expected), out.stdout)
+        self.assertIn("--designs <Datei>", subprocess.run([exe, "-h"], env=env, capture_output=True, text=True).stdout)
+        bad = subprocess.run([exe, "--farbe"], env=dict(env, DISPLAY=first.display), capture_output=True, text=True)
+        self.assertEqual(bad.returncode, 2)
+        self.assertIn("Unbekannte Option: farbe", bad.stderr)
+
+    def test_designs_option_opens_another_file(self):
+        club = os.path.join(self.tmp, "verein")
+        os.mkdir(club)
+        shared = os.path.join(club, "Verein.ini")
+        with open(shared, "wb") as f:
+            f.write(b"[zwei Banden]\r\nClub=" + WORKED_LINE.split("=", 1)[1].encode() + b"\r\n")
+        k = self.app()
+        k.args = ["--designs", shared]
+        k.start()
+        k.click(16 + 360 + 8 + 50, 35 + 10 + 24 + 10)  # "zwei Banden"
+        k.key("ctrl+a")
+        k.key("Down", "Down")
+        k.click(360 + 144 + 11 + 30, 10 + 24 + 17 + 8, repeat=2)  # show "Club"
+        shot = k.screen("club-design")
+        self.assertEqual(k.table_pixel(shot, (158 + 302) // 2, (408 + 300) // 2), RED)
+        k.click(360 + 144 + 11 + 30, 10 + 24 + 17 + 8, button=3)  # and delete it
+        box = k.wait_for("^Karomat$")
+        run("xdotool", "windowfocus", "--sync", box, env=k.env, check=False)
+        k.key("Return")  # "Ja"
+        time.sleep(0.4)
+        with open(shared, "rb") as f:
+            self.assertEqual(f.read(), b"[zwei Banden]\r\n")
+        self.assertFalse(os.path.exists(os.path.join(self.tmp, "Karomat.ini")))
+
+    def test_packaged_program_keeps_designs_in_the_data_folder(self):
+        """The Debian package unpacked into a read-only folder, run by a user without
+        privileges: a saved design lands in the user's data folder and is there after a restart."""
+        folder = os.environ.get("KAROMAT_PACKAGE_DIR")
+        debs = sorted(glob.glob(os.path.join(folder, "karomat_1.2-1_*.deb"))) if folder else []
+        if not debs:
+            self.skipTest("no package built")
+        if os.geteuid() != 0:
+            self.skipTest("dropping to another user needs root")
+        os.chmod(self.tmp, 0o755)
+        unpacked, home, runtime = (os.path.join(self.tmp, n) for n in ("pkg", "home", "runtime"))
+        run("dpkg-deb", "-x", debs[-1], unpacked)
+        run("chmod", "-R", "a-w", unpacked)
+        for d in (home, runtime):
+            os.mkdir(d, 0o700)
+            os.chown(d, 65534, 65534)
+        k = self.app()
+        k.exe = os.path.join(unpacked, "usr", "bin", "Karomat")
+        k.env = dict(k.env, HOME=home, XDG_RUNTIME_DIR=runtime)
+        k.env.pop("XDG_DATA_HOME", None)
+        k.prefix = ["setpriv", "--reuid=65534", "--regid=65534", "--clear-groups"]
+        k.start()
+        k.click(16 + 360 + 8 + 50, 35 + 10 + 24 + 10)  # "eine Bande": two segments
+        k.key("ctrl+a")
+        k.key("Down")
+        box = k.wait_for("^Karomat$")  # no design file yet: "Datei nicht gefunden!"
+        run("xdotool", "windowfocus", "--sync", box, env=k.env, check=False)
+        k.key("Return")
+        k.click(360 + 8 + 16 + 50, 10 + 24 + 60 + 12)  # "Neues Design an"
+        for i, (x1, y1, x2, y2) in enumerate(((100, 400, 302, 300), (302, 300, 60, 120))):
+            k.key("F%d" % (i + 1))
+            k.table_click(x1, y1, 1, "shift")
+            k.table_click(x2, y2, 3, "shift")
+        k.screen("packaged-recorded")
+        k.click(360 + 144 + 137 + 90, 10 + 24 + 191 + 12)  # "Design Speichern"
+        k.wait_for("Design speichern")
+        k.type("Paket")
+        k.key("Return")
+        time.sleep(0.5)
+        designs = os.path.join(home, ".local", "share", "Karomat", "Karomat.ini")
+        with open(designs, "rb") as f:
+            self.assertTrue(f.read().startswith(b"[eine Bande]\r\nPaket={"))
+        self.assertFalse(os.path.exists(os.path.join(unpacked, "usr", "bin", "Karomat.ini")))
+        k.key("Escape")
+        k.proc.wait(timeout=10)
+        k.start()
+        k.click(16 + 360 + 8 + 50, 35 + 10 + 24 + 10)
+        k.key("ctrl+a")
+        k.key("Down")
+        k.click(360 + 144 + 11 + 30, 10 + 24 + 17 + 8, repeat=2)  # the listed "Paket"
+        shot = k.screen("packaged")
+        self.assertEqual(k.table_pixel(shot, (100 + 302) // 2, (400 + 300) // 2), RED)
+
     def test_protractor_over_the_table(self):
         k = self.app().start()
         clean = k.screen()
@@ -387,7 +483,9 @@ if __name__ == "__main__":
     SHOTS = sys.argv[2] if len(sys.argv) > 2 else os.environ.get("KAROMAT_E2E_SHOTS")
     if SHOTS:
         os.makedirs(SHOTS, exist_ok=True)
-    result = unittest.main(argv=[sys.argv[0], "-v"], exit=False).result
+    # KAROMAT_E2E_ONLY=pattern runs only the tests whose names hold it.
+    only = os.environ.get("KAROMAT_E2E_ONLY")
+    result = unittest.main(argv=[sys.argv[0], "-v"] + (["-k", only] if only else []), exit=False).result
     failed = len(result.failures) + len(result.errors)
     print("%d passed, %d failed" % (result.testsRun - failed, failed))
     sys.exit(1 if failed else 0)
