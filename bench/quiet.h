@@ -9,4 +9,5 @@ struct Quiet : karomat::Dialogs, karomat::Clipboard {
     void plain(const QString &) override {}
     void clear() override {}
     void setText(const QString &) override {}
+    QString text() const override { return QString(); }
 };

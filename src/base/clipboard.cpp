@@ -7,5 +7,6 @@ namespace karomat {
 
 void QtClipboard::clear() { QGuiApplication::clipboard()->clear(); }
 void QtClipboard::setText(const QString &text) { QGuiApplication::clipboard()->setText(text); }
+QString QtClipboard::text() const { return QGuiApplication::clipboard()->text(); }
 
 } // namespace karomat

@@ -111,6 +111,7 @@ void Form1::buildWindow()
     buildProtractorFrame();
     wireEditor();
     wireProtractor();
+    wireTransfer();
     setReadingOrder();
 }
 

@@ -15,6 +15,7 @@
 #include <QWidget>
 #include <array>
 #include <cstdint>
+#include <functional>
 
 class QComboBox;
 class QGroupBox;
@@ -38,6 +39,8 @@ struct Services {
     DialogRunner runDialog;
     QLocale locale;           // the user's number format
     int32_t programChecksum = -1;
+    // Asks where to save a picture, suggesting a file name; "" when the user cancels.
+    std::function<QString(const QString &suggested)> askImagePath;
 };
 
 class Form1 : public QWidget {
@@ -128,12 +131,19 @@ public:
     void cmdWMessen_Click();
     void Picture1_MouseMove(float x, float y);
     void Picture1_MouseDownMeasuring(Qt::MouseButton button); // a press without modifier keys
+    // ---- passing designs on (Ctrl+C, Ctrl+V, a dropped design file, Ctrl+E)
+    void CopyDesign();
+    void PasteDesigns();
+    void MergeDesigns(const QString &text, const QString &source);
+    void ExportTable();
 
     // Sets a text box only when the text really changes, so its change handler runs once.
     static void setText(QLineEdit *box, const QString &text);
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
+    void dragEnterEvent(QDragEnterEvent *event) override;
+    void dropEvent(QDropEvent *event) override;
 
 private:
     void buildWindow();
@@ -142,6 +152,7 @@ private:
     void buildTable();
     void wireEditor();
     void wireProtractor();
+    void wireTransfer();
     void setReadingOrder();
     void setPicture2Place(int leftTwips, int topTwips);
     bool descriptionBoxEvent(QEvent *event);

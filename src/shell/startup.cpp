@@ -7,6 +7,7 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QFileDialog>
 #include <QLibraryInfo>
 #include <QLockFile>
 #include <QScreen>
@@ -97,6 +98,12 @@ int Main(QApplication &app)
     services.dialogs = &dialogs;
     services.clipboard = &clipboard;
     services.runDialog = execDialog();
+    QWidget *window = nullptr; // the main window, once it is there
+    services.askImagePath = [&window](const QString &suggested) {
+        const QString pictures = QStandardPaths::writableLocation(QStandardPaths::PicturesLocation);
+        return QFileDialog::getSaveFileName(window, QStringLiteral("Tisch als Bild speichern"),
+                                            QDir(pictures).filePath(suggested), QStringLiteral("PNG-Bilder (*.png)"));
+    };
     services.locale = QLocale::system();
 
     // A lock left by a crashed instance is stale and taken over. Without a private folder for
@@ -114,11 +121,12 @@ int Main(QApplication &app)
     // Only the one running instance may clear what a save that was killed left behind.
     modIniFile::RemoveStaleCopies(services.designPath);
 
-    Form1 window(services);
-    dialogs.setParent(&window);
-    const QRect screen = window.screen()->availableGeometry();
-    window.move(screen.center() - QPoint(window.frameGeometry().width() / 2, window.frameGeometry().height() / 2));
-    window.show();
+    Form1 form(services);
+    window = &form;
+    dialogs.setParent(&form);
+    const QRect screen = form.screen()->availableGeometry();
+    form.move(screen.center() - QPoint(form.frameGeometry().width() / 2, form.frameGeometry().height() / 2));
+    form.show();
     return app.exec();
 }
 

@@ -124,6 +124,26 @@ QString WriteIniValue(const QString &section, const QString &key, const QString 
     return replaceFile(path, karomat::ini::writeValue(*old, section, key, value), *old);
 }
 
+QString WriteIniValues(const QList<karomat::ini::Entry> &entries, const QString &path)
+{
+    for (const karomat::ini::Entry &e : entries)
+        if (const QString why = karomat::ini::refusal(e.section, e.key, e.value); !why.isEmpty())
+            return errorText(EINVAL, why);
+    QString error;
+    const auto old = existingOrEmpty(path, error);
+    if (!old)
+        return error;
+    return replaceFile(path, karomat::ini::writeValues(*old, entries), *old);
+}
+
+QList<bool> ContainsIniKeys(const QList<karomat::ini::Entry> &entries, const QString &path)
+{
+    const auto bytes = readWhole(path);
+    if (!bytes)
+        return QList<bool>(entries.size(), false);
+    return karomat::ini::containsKeys(*bytes, entries);
+}
+
 QString DeleteIniKey(const QString &section, const QString &key, const QString &path)
 {
     QString error;

@@ -1,5 +1,7 @@
 #pragma once
 // modIniFile: the design file operations. Each opens and closes the file by itself.
+#include "store/inifile.h"
+
 #include <QString>
 #include <QStringList>
 
@@ -12,6 +14,11 @@ namespace modIniFile {
 // when that fails). A section, key or value that would not read back as itself is refused.
 QString WriteIniValue(const QString &section, const QString &key, const QString &value,
                       const QString &path);
+// Many designs in one write of the file, by the same rules as WriteIniValue.
+QString WriteIniValues(const QList<karomat::ini::Entry> &entries, const QString &path);
+// For each entry, whether its section holds its key already; all false when the file is missing.
+QList<bool> ContainsIniKeys(const QList<karomat::ini::Entry> &entries, const QString &path);
+
 // Removes the key from every copy of the section. Same rule; when there is nothing to remove,
 // the text says so and nothing changes.
 QString DeleteIniKey(const QString &section, const QString &key, const QString &path);

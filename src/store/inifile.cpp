@@ -2,6 +2,7 @@
 
 #include "store/cp1252.h"
 
+#include <QHash>
 #include <QList>
 #include <QStringDecoder>
 #include <QStringEncoder>
@@ -247,6 +248,152 @@ QByteArray writeValue(const QByteArray &file, const QString &section, const QStr
     }
     out += '[' + encode(section, p.encoding) + ']' + CrLf.toByteArray();
     out += newLine;
+    return out;
+}
+
+namespace {
+
+// A name as the file gives it back, folded for a hash: the one rule of Name, as a key.
+QString folded(QByteArrayView bytes, Encoding encoding) { return decode(bytes, encoding).toCaseFolded(); }
+QString folded(const QString &name, Encoding encoding)
+{
+    return decode(encode(name.trimmed(), encoding), encoding).toCaseFolded();
+}
+
+// Every section's copies and keys, from one pass over the file.
+struct SectionIndex {
+    qsizetype firstHeader = -1;
+    qsizetype lastKeyOfFirstCopy = -1;
+    QHash<QString, qsizetype> keys; // folded key -> its first line
+};
+
+QHash<QString, SectionIndex> indexSections(const Parsed &p)
+{
+    QHash<QString, SectionIndex> index;
+    SectionIndex *current = nullptr;
+    bool firstCopy = false;
+    for (qsizetype i = 0; i < p.lines.size(); ++i) {
+        const QByteArrayView line = p.text(i);
+        if (const auto name = headerName(line)) {
+            SectionIndex &s = index[folded(*name, p.encoding)];
+            firstCopy = s.firstHeader < 0;
+            if (firstCopy)
+                s.firstHeader = s.lastKeyOfFirstCopy = i;
+            current = &s;
+            continue;
+        }
+        if (!current)
+            continue;
+        if (const auto k = keyOf(line)) {
+            if (firstCopy)
+                current->lastKeyOfFirstCopy = i;
+            const QString key = folded(*k, p.encoding);
+            if (!current->keys.contains(key)) // the first line of a key counts
+                current->keys.insert(key, i);
+        }
+    }
+    return index;
+}
+
+} // namespace
+
+QList<bool> containsKeys(const QByteArray &file, const QList<Entry> &entries)
+{
+    const Parsed p = parse(file);
+    const QHash<QString, SectionIndex> index = indexSections(p);
+    QList<bool> found;
+    found.reserve(entries.size());
+    for (const Entry &e : entries) {
+        const auto s = index.constFind(folded(e.section, p.encoding));
+        found.append(s != index.constEnd() && s->keys.contains(folded(e.key, p.encoding)));
+    }
+    return found;
+}
+
+QByteArray writeValues(const QByteArray &file, const QList<Entry> &entries)
+{
+    const Parsed p = parse(file);
+    QHash<QString, SectionIndex> index = indexSections(p);
+    QHash<qsizetype, QByteArray> replaced;          // line -> its new text
+    QHash<qsizetype, QList<QByteArray>> insertedAfter; // line -> new key lines after it
+    QList<QString> newSections;                     // in the order first written
+    QHash<QString, QPair<QString, QList<QByteArray>>> newSectionLines; // folded -> (name, lines)
+    QHash<QString, QHash<QString, qsizetype>> pending; // folded section -> folded key -> place in its list
+
+    for (const Entry &e : entries) {
+        const QString section = folded(e.section, p.encoding);
+        const QString key = folded(e.key, p.encoding);
+        const auto s = index.find(section);
+        if (s != index.end() && s->keys.contains(key)) {
+            const qsizetype line = s->keys.value(key);
+            const QByteArrayView old = p.text(line);
+            replaced[line] = old.first(old.indexOf('=') + 1).toByteArray() + encode(e.value, p.encoding);
+            continue;
+        }
+        QList<QByteArray> &lines = s != index.end() ? insertedAfter[s->lastKeyOfFirstCopy]
+                                                    : newSectionLines[section].second;
+        if (s == index.end() && !newSectionLines[section].first.size()) {
+            newSectionLines[section].first = e.section;
+            newSections.append(section);
+        }
+        const QByteArray line = encode(e.key, p.encoding) + '=' + encode(e.value, p.encoding);
+        if (const auto at = pending[section].constFind(key); at != pending[section].constEnd()) {
+            // Written twice: the first spelling and place stay, the second value wins.
+            QByteArray &first = lines[*at];
+            first = first.left(first.indexOf('=') + 1) + encode(e.value, p.encoding);
+        } else {
+            pending[section].insert(key, lines.size());
+            lines.append(line);
+        }
+    }
+
+    const QByteArrayView bytes(file);
+    QByteArray out;
+    out.reserve(file.size() + entries.size() * 128);
+    qsizetype from = 0;
+    const auto emitInserted = [&](qsizetype i) {
+        const auto extra = insertedAfter.constFind(i);
+        if (extra == insertedAfter.constEnd())
+            return;
+        if (p.lines[i].endLength == 0 && !replaced.contains(i))
+            out += CrLf;
+        for (const QByteArray &l : *extra)
+            out += l + CrLf.toByteArray();
+    };
+    for (qsizetype i = 0; i < p.lines.size(); ++i) {
+        const Line &l = p.lines[i];
+        if (const auto r = replaced.constFind(i); r != replaced.constEnd()) {
+            out += bytes.sliced(from, l.start - from);
+            out += *r;
+            out += CrLf;
+            from = l.next();
+        }
+        if (insertedAfter.contains(i)) {
+            out += bytes.sliced(from, l.next() - from);
+            from = l.next();
+            emitInserted(i);
+        }
+    }
+    out += bytes.sliced(from);
+    bool holdsText = std::any_of(p.lines.begin(), p.lines.end(), [&](const Line &l) {
+        return !trimmed(bytes.sliced(l.start, l.length)).isEmpty();
+    });
+    bool lastBlank = p.lines.isEmpty() || trimmed(bytes.sliced(p.lines.back().start, p.lines.back().length)).isEmpty();
+    bool endless = !p.lines.isEmpty() && p.lines.back().endLength == 0 && !insertedAfter.contains(p.lines.size() - 1)
+                   && !replaced.contains(p.lines.size() - 1);
+    for (const QString &section : newSections) {
+        if (endless)
+            out += CrLf;
+        if (holdsText && !lastBlank)
+            out += CrLf;
+        const auto &[name, lines] = newSectionLines.value(section);
+        out += '[' + encode(name, p.encoding) + ']' + CrLf.toByteArray();
+        for (const QByteArray &l : lines)
+            out += l + CrLf.toByteArray();
+        holdsText = true;
+        lastBlank = false;
+        endless = false;
+    }
     return out;
 }
 

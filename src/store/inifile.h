@@ -37,6 +37,14 @@ std::optional<QString> readValue(const QByteArray &file, const QString &section,
 QByteArray writeValue(const QByteArray &file, const QString &section, const QString &key,
                       const QString &value);
 
+// Many writes in one pass over the file, as if written one after the other; refusal() must be
+// empty for each. For each entry, containsKeys says whether its key is in the file already.
+struct Entry {
+    QString section, key, value;
+};
+QByteArray writeValues(const QByteArray &file, const QList<Entry> &entries);
+QList<bool> containsKeys(const QByteArray &file, const QList<Entry> &entries);
+
 // The whole file without the key's lines in every copy of the section; nullopt when there is
 // nothing to remove.
 std::optional<QByteArray> deleteKey(const QByteArray &file, const QString &section, const QString &key);

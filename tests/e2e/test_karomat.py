@@ -460,6 +460,32 @@ class E2E(unittest.TestCase):
         shot = k.screen("packaged")
         self.assertEqual(k.table_pixel(shot, (100 + 302) // 2, (400 + 300) // 2), RED)
 
+    def test_copy_delete_paste_brings_a_design_back(self):
+        line = b"Test1=" + WORKED_LINE.split("=", 1)[1].encode() + b"\r\n"
+        with open(os.path.join(self.tmp, "Karomat.ini"), "wb") as f:
+            f.write(b"[zwei Banden]\r\n" + line)
+        k = self.app().start()
+        k.click(16 + 360 + 8 + 50, 35 + 10 + 24 + 10)  # "zwei Banden"
+        k.key("ctrl+a")
+        k.key("Down", "Down")
+        k.click(360 + 144 + 11 + 30, 10 + 24 + 17 + 8)  # select "Test1"
+        k.key("ctrl+c")
+        clip = run("xclip", "-o", "-selection", "clipboard", env=k.env).stdout
+        self.assertEqual(clip, "[zwei Banden]\n" + WORKED_LINE + "\n")
+        k.click(360 + 144 + 11 + 30, 10 + 24 + 17 + 8, button=3)  # delete it
+        box = k.wait_for("^Karomat$")
+        run("xdotool", "windowfocus", "--sync", box, env=k.env, check=False)
+        k.key("Return")  # "Ja"
+        time.sleep(0.4)
+        self.assertEqual(k.ini(), b"[zwei Banden]\r\n")
+        run("xdotool", "windowfocus", "--sync", k.window, env=k.env, check=False)
+        k.key("ctrl+v")  # the focus is back on the list, not in a text box
+        box = k.wait_for("^Karomat$")  # "1 Design eingefügt, 0 übersprungen."
+        k.screen("pasted")
+        run("xdotool", "windowfocus", "--sync", box, env=k.env, check=False)
+        k.key("Return")
+        self.assertEqual(k.ini(), b"[zwei Banden]\r\n" + line)
+
     def test_protractor_over_the_table(self):
         k = self.app().start()
         clean = k.screen()

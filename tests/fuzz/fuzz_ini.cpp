@@ -31,5 +31,16 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         __builtin_trap();
     if (detectEncoding(*removed) == detectEncoding(written) && readValue(*removed, section, QStringLiteral("Neu")))
         __builtin_trap();
+
+    // Many writes in one pass give the same file as one write after the other.
+    const QList<Entry> entries = {{section, QStringLiteral("Neu"), value},
+                                  {QStringLiteral("eine Bande"), QStringLiteral("b"), QStringLiteral("1")},
+                                  {section, QStringLiteral("test1"), QStringLiteral("2")},
+                                  {QStringLiteral("eine Bande"), QStringLiteral("B"), QStringLiteral("3")}};
+    QByteArray oneByOne = file;
+    for (const Entry &e : entries)
+        oneByOne = writeValue(oneByOne, e.section, e.key, e.value);
+    if (writeValues(file, entries) != oneByOne)
+        __builtin_trap();
     return 0;
 }

@@ -113,7 +113,7 @@ private slots:
         const QString number = QString::number(checksum);
         QTest::mousePress(f.lblVersion, Qt::MouseButton(button));
         QCOMPARE(f.lblVersion->text(), number);
-        QCOMPARE(fx.clipboard.text, QStringLiteral("Prüfsumme Karomat.exe (") + number + QStringLiteral(")"));
+        QCOMPARE(fx.clipboard.contents, QStringLiteral("Prüfsumme Karomat.exe (") + number + QStringLiteral(")"));
         QTest::mouseRelease(f.lblVersion, Qt::MouseButton(button));
         QCOMPARE(f.lblVersion->text(), f.versionCaption());
         QTest::mousePress(f.lblVersion, Qt::MouseButton(button));

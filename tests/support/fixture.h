@@ -32,14 +32,15 @@ struct FakeDialogs : Dialogs {
 };
 
 struct FakeClipboard : Clipboard {
-    QString text = QStringLiteral("old");
+    QString contents = QStringLiteral("old");
     QStringList history;
-    void clear() override { text.clear(); }
+    void clear() override { contents.clear(); }
     void setText(const QString &t) override
     {
-        text = t;
+        contents = t;
         history << t;
     }
+    QString text() const override { return contents; }
 };
 
 struct Fixture {
