@@ -1,6 +1,7 @@
 // The design file operations on a file of 10,000 designs, and listing against Python's
 // configparser reading the same file.
 #include "store/designfile.h"
+#include "store/transfer.h"
 
 #include <QFile>
 #include <QProcess>
@@ -85,6 +86,48 @@ void BM_DeleteIniKey(benchmark::State &state)
     }
 }
 
+// 1,000 pasted designs (half of them new, half replacing stored ones) merged into the file of
+// 10,000: reading the text, checking each design, and the one write; against writing them one
+// by one, which the single write replaces.
+QString pastedText()
+{
+    QString text;
+    for (int s = 0; s < 4; ++s) {
+        text += QLatin1Char('[') + Sections[s] + QStringLiteral("]\n");
+        for (int i = 0; i < 250; ++i) {
+            const QString name = (i % 2 ? QStringLiteral("Design%1_%2") : QStringLiteral("Neu%1_%2")).arg(s).arg(i);
+            text += name + QStringLiteral("={1|2|3|4|5|6|7|8|9|10|11|12|13|14|15|16}");
+            for (int g = 0; g < s + 2; ++g)
+                text += QStringLiteral("158|408|302|300;");
+            text += QStringLiteral("(eingefügt)\n");
+        }
+    }
+    return text;
+}
+
+void BM_PasteThousandDesigns(benchmark::State &state)
+{
+    const QString path = designFile();
+    const QString text = pastedText();
+    for (auto _ : state) {
+        const karomat::IncomingDesigns in = karomat::readDesignText(text);
+        QList<karomat::ini::Entry> entries;
+        for (const auto &d : in.designs)
+            entries.append({d.section, d.name, d.record});
+        benchmark::DoNotOptimize(ContainsIniKeys(entries, path));
+        WriteIniValues(entries, path);
+    }
+}
+
+void BM_WriteThousandOneByOne(benchmark::State &state)
+{
+    const QString path = designFile();
+    const karomat::IncomingDesigns in = karomat::readDesignText(pastedText());
+    for (auto _ : state)
+        for (const auto &d : in.designs)
+            WriteIniValue(d.section, d.name, d.record, path);
+}
+
 void BM_ConfigParserList(benchmark::State &state)
 {
     const QString path = designFile();
@@ -108,5 +151,7 @@ BENCHMARK(BM_ReadIniValue)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_WriteIniValueReplace)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_WriteIniValueAdd)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_DeleteIniKey)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PasteThousandDesigns)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_WriteThousandOneByOne)->Iterations(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ConfigParserList)->UseManualTime()->Iterations(3)->Unit(benchmark::kMillisecond);
 BENCHMARK_MAIN();

@@ -18,7 +18,7 @@ if [ "${1:-run}" = test ]; then
     zlib1g-dev libbenchmark-dev
     clang libclang-rt-14-dev
     xvfb xauth xdotool xclip x11-utils imagemagick python3
-    desktop-file-utils appstream
+    desktop-file-utils appstream poppler-utils
   )
 fi
 missing=()

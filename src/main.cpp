@@ -1,8 +1,11 @@
 #include "shell/commandline.h"
+#include "shell/print.h"
 #include "shell/startup.h"
 
 #include <QApplication>
 #include <QFileInfo>
+#include <QGuiApplication>
+#include <QStandardPaths>
 #include <QStringList>
 #include <csignal>
 #include <cstdio>
@@ -21,6 +24,16 @@ int main(int argc, char *argv[])
         const QString text = line.help ? karomat::helpText(name) : karomat::versionText(name);
         std::fputs(text.toLocal8Bit().constData(), stdout);
         return 0;
+    }
+    if (!line.pdf.isEmpty() && line.error.isEmpty()) {
+        // Sheets need fonts but no window: no display is needed for them.
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+        QGuiApplication app(argc, argv);
+        app.setApplicationName(QStringLiteral("Karomat"));
+        const karomat::ProgramInfo program = karomat::ProgramInfo::current();
+        const QString designs = karomat::designPathFor(
+            program, line.designs, QStandardPaths::writableLocation(QStandardPaths::AppDataLocation));
+        return karomat::writePdf(line.pdf, designs, line.cushions, QLocale::system());
     }
     // Without a display Qt would abort with a terse message; say what to do instead.
     const char *platform = std::getenv("QT_QPA_PLATFORM");

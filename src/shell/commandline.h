@@ -10,6 +10,8 @@ struct CommandLine {
     bool help = false;
     bool version = false;
     QString designs; // "" for the program's own design file
+    QString pdf;     // write the training sheets into this file, no window
+    QString cushions; // with --pdf: only this cushion count
     QString error;   // in German; "" when the line was understood
 };
 

@@ -26,6 +26,7 @@ class QPushButton;
 class QRadioButton;
 class QScrollBar;
 class QFrame;
+class QPrinter;
 
 namespace karomat {
 
@@ -41,6 +42,8 @@ struct Services {
     int32_t programChecksum = -1;
     // Asks where to save a picture, suggesting a file name; "" when the user cancels.
     std::function<QString(const QString &suggested)> askImagePath;
+    // Lets the user set up the printer (or a PDF file); false when they cancel.
+    std::function<bool(QPrinter &)> askPrinter;
 };
 
 class Form1 : public QWidget {
@@ -136,6 +139,7 @@ public:
     void PasteDesigns();
     void MergeDesigns(const QString &text, const QString &source);
     void ExportTable();
+    void PrintDesigns();
 
     // Sets a text box only when the text really changes, so its change handler runs once.
     static void setText(QLineEdit *box, const QString &text);

@@ -1,6 +1,7 @@
 // Passing designs between players: a design copied as text, designs pasted or a club mate's
 // design file dropped onto the window (merged in one write), and the table saved as a picture.
 #include "shell/form1.h"
+#include "shell/print.h"
 #include "store/designfile.h"
 #include "store/transfer.h"
 
@@ -9,6 +10,7 @@
 #include <QDropEvent>
 #include <QFile>
 #include <QMimeData>
+#include <QPrinter>
 #include <QShortcut>
 
 namespace karomat {
@@ -37,9 +39,11 @@ void Form1::wireTransfer()
     connect(new QShortcut(QKeySequence::Copy, this), &QShortcut::activated, this, &Form1::CopyDesign);
     connect(new QShortcut(QKeySequence::Paste, this), &QShortcut::activated, this, &Form1::PasteDesigns);
     connect(new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_E), this), &QShortcut::activated, this, &Form1::ExportTable);
+    connect(new QShortcut(QKeySequence::Print, this), &QShortcut::activated, this, &Form1::PrintDesigns);
     lstDesign->setToolTip(QStringLiteral("Doppelklick zeigt das Design. Strg+C kopiert es als Text, Strg+V fügt "
                                          "Designs ein, eine Design-Datei hierher ziehen übernimmt ihre Designs, "
-                                         "Strg+E speichert den Tisch als Bild."));
+                                         "Strg+E speichert den Tisch als Bild, Strg+P druckt Trainingsblätter (das gewählte Design "
+                                         "oder alle dieser Anzahl der Banden)."));
     setAcceptDrops(true);
 }
 
@@ -114,6 +118,27 @@ void Form1::ExportTable()
     // What the table shows: picture, overlay, lines and pieces.
     if (!table->grab().toImage().save(path, "PNG"))
         m_services.dialogs->plain(QStringLiteral("Das Bild konnte nicht gespeichert werden:\r\n") + path);
+}
+
+void Form1::PrintDesigns()
+{
+    if (!m_services.askPrinter)
+        return;
+    const QString cushions = cmbBandenAnz->currentText();
+    const QList<SheetDesign> sheets =
+        segmentCountFor(cushions) == 0 ? QList<SheetDesign>()
+                                       : sheetsFor(IniPath, cushions, lstDesign->selectedName(), m_services.locale);
+    if (sheets.isEmpty()) {
+        m_services.dialogs->notice(QStringLiteral("Es gibt keine Designs zum Drucken. Wählen Sie die Anzahl der Banden "
+                                                  "oder ein Design."));
+        return;
+    }
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setDocName(QStringLiteral("Karomat – ") + cushions);
+    if (!m_services.askPrinter(printer))
+        return;
+    if (writeSheets(printer, sheets) == 0)
+        m_services.dialogs->plain(QStringLiteral("Die Blätter konnten nicht gedruckt werden."));
 }
 
 void Form1::dragEnterEvent(QDragEnterEvent *event)

@@ -8,6 +8,8 @@
 #include <QApplication>
 #include <QDir>
 #include <QFileDialog>
+#include <QPrintDialog>
+#include <QPrinter>
 #include <QLibraryInfo>
 #include <QLockFile>
 #include <QScreen>
@@ -103,6 +105,11 @@ int Main(QApplication &app)
         const QString pictures = QStandardPaths::writableLocation(QStandardPaths::PicturesLocation);
         return QFileDialog::getSaveFileName(window, QStringLiteral("Tisch als Bild speichern"),
                                             QDir(pictures).filePath(suggested), QStringLiteral("PNG-Bilder (*.png)"));
+    };
+    services.askPrinter = [&window](QPrinter &printer) {
+        QPrintDialog dialog(&printer, window);
+        dialog.setWindowTitle(QStringLiteral("Trainingsblätter drucken"));
+        return dialog.exec() == QDialog::Accepted;
     };
     services.locale = QLocale::system();
 

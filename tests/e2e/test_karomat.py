@@ -486,6 +486,36 @@ class E2E(unittest.TestCase):
         k.key("Return")
         self.assertEqual(k.ini(), b"[zwei Banden]\r\n" + line)
 
+    def test_pdf_sheets_without_a_window(self):
+        record = WORKED_LINE.split("=", 1)[1]
+        designs = os.path.join(self.tmp, "verein.ini")
+        with open(designs, "w", encoding="cp1252", newline="") as f:
+            f.write("[zwei Banden]\r\nTest1=%s\r\nZwei=%s\r\nDrei=%s\r\n\r\n[eine Bande]\r\n"
+                    "Eins={1|2|3|4|5|6|7|8|9|10|11|12|13|14|15|16}1|2|3|4;5|6|7|8;(eins)\r\n" % (record, record, record))
+        env = {k: v for k, v in os.environ.items() if k not in ("DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM")}
+        for extra, pages in ((["--banden", "zwei Banden"], 3), ([], 4)):
+            pdf = os.path.join(self.tmp, "blaetter%d.pdf" % pages)
+            out = subprocess.run([EXE, "--designs", designs, "--pdf", pdf] + extra, env=env,
+                                 capture_output=True, text=True, timeout=60)
+            self.assertEqual(out.returncode, 0, out.stderr)
+            self.assertIn("%d Seiten geschrieben" % pages, out.stdout)
+            info = run("pdfinfo", pdf).stdout
+            self.assertIn("Pages:          %d" % pages, " ".join(info.split("\n")).replace("Pages: ", "Pages:"))
+        # Page 1, rendered: the red path lies where the design puts it on the drawn table.
+        run("pdftoppm", "-r", "100", "-f", "1", "-l", "1", "-png", os.path.join(self.tmp, "blaetter3.pdf"),
+            os.path.join(self.tmp, "page"))
+        page = Screen(None, path=glob.glob(os.path.join(self.tmp, "page*.png"))[0])
+        if SHOTS:
+            shutil.copy(glob.glob(os.path.join(self.tmp, "page*.png"))[0], os.path.join(SHOTS, "sheet.png"))
+        rail = [(x, y) for y in range(0, page.height, 2) for x in range(0, page.width, 2)
+                if all(abs(a - b) < 14 for a, b in zip(page.at(x, y), (0x87, 0x63, 0x17)))]
+        left, right = min(x for x, _ in rail), max(x for x, _ in rail)
+        top, bottom = min(y for _, y in rail), max(y for _, y in rail)
+        sx, sy = (right - left) / (323 - 21), (bottom - top) / (564 - 4)
+        cx, cy = left + ((158 + 302) / 2 - 21) * sx, top + ((408 + 300) / 2 - 4) * sy
+        near = [page.at(int(cx) + dx, int(cy) + dy) for dx in range(-3, 4) for dy in range(-3, 4)]
+        self.assertTrue(any(r > 200 and g < 80 and b < 80 for r, g, b in near), near)
+
     def test_protractor_over_the_table(self):
         k = self.app().start()
         clean = k.screen()

@@ -291,7 +291,10 @@ private slots:
         QTest::newRow("--designs FILE") << QStringList{"--designs", "verein.ini"} << false << false << "verein.ini" << "";
         QTest::newRow("--designs=FILE") << QStringList{"--designs=a b.ini"} << false << false << "a b.ini" << "";
         QTest::newRow("--designs without a file") << QStringList{"--designs"} << false << false << ""
-                                                  << "Nach --designs fehlt der Name der Design-Datei.";
+                                                  << "Nach einer Option fehlt ihr Wert: --designs und --pdf brauchen einen "
+                                                     "Dateinamen, --banden die Anzahl der Banden.";
+        QTest::newRow("--banden without --pdf") << QStringList{"--banden", "zwei Banden"} << false << false << ""
+                                                << "--banden gilt nur zusammen mit --pdf.";
         QTest::newRow("unknown option") << QStringList{"--farbe"} << false << false << "" << "Unbekannte Option: farbe";
         QTest::newRow("stray argument") << QStringList{"x.ini"} << false << false << "" << "Unerwartetes Argument: x.ini";
     }

@@ -7,6 +7,8 @@
 #include <QDropEvent>
 #include <QMimeData>
 #include <QPlainTextEdit>
+#include <QPrinter>
+#include <QRegularExpression>
 
 using namespace karomat;
 using namespace karomat::test;
@@ -154,6 +156,45 @@ private slots:
                  QStringLiteral("2 Designs eingefügt, 0 übersprungen. 1 beschädigte Zeile nicht übernommen."));
         QCOMPARE(fx.readIni(), "[zwei Banden]\r\nMein=" + Record.toLatin1() + "\r\nSto\xDF=" + Record.toLatin1()
                                    + "\r\n\r\n[eine Bande]\r\nNeu=" + TwoGroups.toLatin1() + "\r\n");
+    }
+
+    // Ctrl+P prints a sheet for each design of the chosen cushion count, or the selected one.
+    void printingMakesOneSheetADesign_data()
+    {
+        QTest::addColumn<bool>("selected");
+        QTest::addColumn<int>("pages");
+        QTest::newRow("the chosen cushion count") << false << 2;
+        QTest::newRow("the selected design") << true << 1;
+    }
+    void printingMakesOneSheetADesign()
+    {
+        QFETCH(bool, selected);
+        QFETCH(int, pages);
+        Fixture fx;
+        Form1 &f = fx.f();
+        fx.writeIni("[zwei Banden]\r\nA=" + Record.toLatin1() + "\r\nB=" + Record.toLatin1() + "\r\n\r\n[eine Bande]\r\nC="
+                    + TwoGroups.toLatin1() + "\r\n");
+        const QString pdf = fx.dir.filePath(QStringLiteral("blaetter.pdf"));
+        f.services().askPrinter = [&](QPrinter &printer) {
+            printer.setOutputFormat(QPrinter::PdfFormat);
+            printer.setOutputFileName(pdf);
+            return true;
+        };
+        showActive(f);
+        ctrl(f.lstDesign, Qt::Key_P); // nothing chosen yet
+        QCOMPARE(fx.dialogs.notices.size(), 1);
+        QVERIFY(!QFile::exists(pdf));
+        fx.chooseCushions(QStringLiteral("zwei Banden"));
+        if (selected)
+            f.lstDesign->setCurrentRow(1);
+        ctrl(f.lstDesign, Qt::Key_P);
+        QFile file(pdf);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        const QByteArray bytes = file.readAll();
+        // The page tree says how many pages the document has.
+        const QRegularExpressionMatch count = QRegularExpression(QStringLiteral("/Count (\\d+)")).match(QString::fromLatin1(bytes));
+        QVERIFY(count.hasMatch());
+        QCOMPARE(count.captured(1).toInt(), pages);
     }
 
     // Ctrl+E saves what the table shows, pixel for pixel, under the design's name.
