@@ -3,7 +3,7 @@
 #include "shell/help.h"
 #include "shell/startup.h"
 #include "support/fixture.h"
-#include "support/unprivileged.h"
+#include "support/child.h"
 
 #include <QApplication>
 #include <QComboBox>

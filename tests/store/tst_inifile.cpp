@@ -1,12 +1,15 @@
 #include "store/cp1252.h"
 #include "store/designfile.h"
 #include "store/inifile.h"
+#include "support/files.h"
 
 #include <QTemporaryDir>
 #include <QTest>
 #include <unistd.h>
 
 using namespace modIniFile;
+using karomat::test::readFile;
+using karomat::test::writeFile;
 using namespace karomat;
 
 namespace {
@@ -15,17 +18,6 @@ const QString Worked = QStringLiteral(
 const QString Zwei = QStringLiteral("zwei Banden");
 const QString Eine = QStringLiteral("eine Bande");
 
-QByteArray readFile(const QString &path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");
-}
-void writeFile(const QString &path, const QByteArray &bytes)
-{
-    QFile f(path);
-    QVERIFY(f.open(QIODevice::WriteOnly));
-    f.write(bytes);
-}
 } // namespace
 
 class TestIniFile : public QObject {

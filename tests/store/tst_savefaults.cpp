@@ -2,7 +2,8 @@
 // limit during a save, and the program killed in the middle of one.
 #include "store/designfile.h"
 #include "store/inifile.h"
-#include "support/unprivileged.h"
+#include "support/files.h"
+#include "support/child.h"
 
 #include <QDateTime>
 #include <QDir>
@@ -17,21 +18,12 @@
 #include <unistd.h>
 
 using namespace modIniFile;
+using karomat::test::readFile;
+using karomat::test::writeFile;
 
 namespace {
 const QString Zwei = QStringLiteral("zwei Banden");
 
-QByteArray readFile(const QString &path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");
-}
-void writeFile(const QString &path, const QByteArray &bytes)
-{
-    QFile f(path);
-    QVERIFY(f.open(QIODevice::WriteOnly));
-    f.write(bytes);
-}
 
 // A section of count designs, about 130 bytes each.
 QByteArray designFile(int count)
@@ -44,34 +36,16 @@ QByteArray designFile(int count)
     return out;
 }
 
-// Runs job in a child process whose files may not grow beyond limit bytes; the child's
-// result text comes back through a pipe.
+// Runs job in a child process whose files may not grow beyond limit bytes.
 QString underFileSizeLimit(rlim_t limit, const std::function<QString()> &job)
 {
-    int fds[2];
-    if (pipe(fds) != 0)
-        return QStringLiteral("<pipe>");
-    const pid_t pid = fork();
-    if (pid == 0) {
-        ::close(fds[0]);
-        std::signal(SIGXFSZ, SIG_IGN);
-        const rlimit rl{limit, limit};
-        setrlimit(RLIMIT_FSIZE, &rl);
-        const QByteArray out = job().toUtf8();
-        (void)!::write(fds[1], out.constData(), size_t(out.size()));
-        _exit(0);
-    }
-    ::close(fds[1]);
-    QByteArray out;
-    char buf[512];
-    for (ssize_t n; (n = ::read(fds[0], buf, sizeof buf)) > 0;)
-        out.append(buf, n);
-    ::close(fds[0]);
-    int status = 0;
-    waitpid(pid, &status, 0);
-    if (!WIFEXITED(status))
-        return QStringLiteral("<child died>");
-    return QString::fromUtf8(out);
+    return karomat::test::inChild(
+        [limit] {
+            std::signal(SIGXFSZ, SIG_IGN);
+            const rlimit rl{limit, limit};
+            return setrlimit(RLIMIT_FSIZE, &rl) == 0;
+        },
+        job);
 }
 
 QStringList leftovers(const QDir &dir)

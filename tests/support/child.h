@@ -1,7 +1,8 @@
 #pragma once
-// Runs a piece of a test as a user without privileges, where permissions hold: as root, in a
-// child process that drops to "nobody"; as anyone else, right here. The result comes back as
-// text; "<...>" marks a child that could not run it.
+// Runs a piece of a test in a child process, so that what it changes about the process (a
+// file-size limit, the user it runs as) ends with it. The result comes back as text; "<...>"
+// marks a child that could not run it.
+#include <QByteArray>
 #include <QString>
 #include <functional>
 #include <grp.h>
@@ -10,19 +11,15 @@
 
 namespace karomat::test {
 
-constexpr uid_t Nobody = 65534;
-
-inline QString asUnprivileged(const std::function<QString()> &job)
+inline QString inChild(const std::function<bool()> &prepare, const std::function<QString()> &job)
 {
-    if (geteuid() != 0)
-        return job();
     int fds[2];
     if (pipe(fds) != 0)
         return QStringLiteral("<pipe>");
     const pid_t pid = fork();
     if (pid == 0) {
         ::close(fds[0]);
-        if (setgroups(0, nullptr) != 0 || setresgid(Nobody, Nobody, Nobody) != 0 || setresuid(Nobody, Nobody, Nobody) != 0)
+        if (!prepare())
             _exit(3);
         const QByteArray out = job().toUtf8();
         (void)!::write(fds[1], out.constData(), size_t(out.size()));
@@ -39,6 +36,19 @@ inline QString asUnprivileged(const std::function<QString()> &job)
     if (!WIFEXITED(status) || WEXITSTATUS(status) != 0)
         return QStringLiteral("<child failed>");
     return QString::fromUtf8(out);
+}
+
+constexpr uid_t Nobody = 65534;
+
+// As a user without privileges, where permissions hold: as root, in a child that drops to
+// "nobody"; as anyone else, right here.
+inline QString asUnprivileged(const std::function<QString()> &job)
+{
+    if (geteuid() != 0)
+        return job();
+    return inChild([] { return setgroups(0, nullptr) == 0 && setresgid(Nobody, Nobody, Nobody) == 0
+                               && setresuid(Nobody, Nobody, Nobody) == 0; },
+                   job);
 }
 
 } // namespace karomat::test
