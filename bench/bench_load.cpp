@@ -14,7 +14,6 @@ namespace {
 
 karomat::Form1 &form()
 {
-    static Quiet quiet;
     static QTemporaryDir dir;
     static karomat::Form1 *f = [] {
         QFile ini(dir.filePath(QStringLiteral("KaromatBench.ini")));
@@ -24,12 +23,7 @@ karomat::Form1 &form()
             ini.write("D" + QByteArray::number(length) + "={400|150|180|230|120|90|565|4|565|4|565|4|565|4|565|4}"
                       "158|408|302|300;302|300|42|120;42|120|237|187;(" + QByteArray(length, 'x') + ")\r\n");
         ini.close();
-        karomat::Services s;
-        s.program = karomat::ProgramInfo::fromExecutable(dir.filePath(QStringLiteral("KaromatBench")));
-        s.dialogs = &quiet;
-        s.clipboard = &quiet;
-        auto *w = new karomat::Form1(s);
-        w->show();
+        karomat::Form1 *w = quietWindow(dir.filePath(QStringLiteral("KaromatBench")));
         w->cmbBandenAnz->setCurrentIndex(1);
         w->cmbBandenAnz_Click();
         QApplication::processEvents();

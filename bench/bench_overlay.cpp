@@ -10,17 +10,7 @@ namespace {
 
 karomat::Form1 &form()
 {
-    static Quiet quiet;
-    static karomat::Form1 *f = [] {
-        karomat::Services s;
-        s.program = karomat::ProgramInfo::fromExecutable(QStringLiteral("/tmp/KaromatBench"));
-        s.dialogs = &quiet;
-        s.clipboard = &quiet;
-        auto *w = new karomat::Form1(s);
-        w->show();
-        QApplication::processEvents();
-        return w;
-    }();
+    static karomat::Form1 *f = quietWindow(QStringLiteral("/tmp/KaromatBench"));
     return *f;
 }
 

@@ -2,6 +2,9 @@
 // Seams that answer nothing, for benchmarks that build the main window.
 #include "base/clipboard.h"
 #include "base/dialogs.h"
+#include "shell/form1.h"
+
+#include <QApplication>
 
 struct Quiet : karomat::Dialogs, karomat::Clipboard {
     void notice(const QString &) override {}
@@ -11,3 +14,18 @@ struct Quiet : karomat::Dialogs, karomat::Clipboard {
     void setText(const QString &) override {}
     QString text() const override { return QString(); }
 };
+
+// A main window for benchmarks, shown, its seams answering nothing; its design file is the
+// one beside executable.
+inline karomat::Form1 *quietWindow(const QString &executable)
+{
+    static Quiet quiet;
+    karomat::Services s;
+    s.program = karomat::ProgramInfo::fromExecutable(executable);
+    s.dialogs = &quiet;
+    s.clipboard = &quiet;
+    auto *w = new karomat::Form1(s);
+    w->show();
+    QApplication::processEvents();
+    return w;
+}
