@@ -47,13 +47,4 @@ void BM_ShowDesign(benchmark::State &state)
 
 BENCHMARK(BM_ShowDesign)->Arg(150)->Arg(60 * 1024)->Arg(1 << 20)->Arg(10 << 20)->Unit(benchmark::kMillisecond);
 
-int main(int argc, char **argv)
-{
-    if (!qEnvironmentVariableIsSet("DISPLAY"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}
+int main(int argc, char **argv) { return runWidgetBenchmarks(argc, argv); }

@@ -39,13 +39,4 @@ void BM_CopyCleanTable(benchmark::State &state)
 BENCHMARK(BM_ShowOverlayAtWithRepaint)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_CopyCleanTable)->Unit(benchmark::kMicrosecond);
 
-int main(int argc, char **argv)
-{
-    if (!qEnvironmentVariableIsSet("DISPLAY"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}
+int main(int argc, char **argv) { return runWidgetBenchmarks(argc, argv); }

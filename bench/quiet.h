@@ -5,6 +5,7 @@
 #include "shell/form1.h"
 
 #include <QApplication>
+#include <benchmark/benchmark.h>
 
 struct Quiet : karomat::Dialogs, karomat::Clipboard {
     void notice(const QString &) override {}
@@ -28,4 +29,16 @@ inline karomat::Form1 *quietWindow(const QString &executable)
     w->show();
     QApplication::processEvents();
     return w;
+}
+
+// The benchmarks' main for those that build widgets: offscreen when there is no display.
+inline int runWidgetBenchmarks(int argc, char **argv)
+{
+    if (!qEnvironmentVariableIsSet("DISPLAY"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
 }
