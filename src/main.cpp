@@ -13,19 +13,29 @@
 
 int main(int argc, char *argv[])
 {
-    // --help and --version answer before anything needs a display. Qt's own options (-platform
-    // and the like) are not known yet and pass.
+    // Past a file-size limit a write should fail and be reported, not end the program.
+    std::signal(SIGXFSZ, SIG_IGN);
+    // The whole command line is read before anything needs a display: a mistake on it is
+    // reported the same way in every mode.
     QStringList arguments;
     for (int i = 0; i < argc; ++i)
         arguments << QString::fromLocal8Bit(argv[i]);
-    const karomat::CommandLine line = karomat::parseCommandLine(arguments, true);
+    const karomat::CommandLine line = karomat::parseCommandLine(arguments);
     const QString name = QFileInfo(arguments.value(0)).completeBaseName();
+    if (!line.error.isEmpty()) {
+        std::fprintf(stderr, "%s\n\n%s", qPrintable(line.error), qPrintable(karomat::helpText(name)));
+        return 2;
+    }
     if (line.help || line.version) {
         const QString text = line.help ? karomat::helpText(name) : karomat::versionText(name);
         std::fputs(text.toLocal8Bit().constData(), stdout);
         return 0;
     }
-    if (!line.pdf.isEmpty() && line.error.isEmpty()) {
+    if (const QString why = karomat::designFileRefusal(line.designs); !why.isEmpty()) {
+        std::fprintf(stderr, "%s\n", qPrintable(why));
+        return 2;
+    }
+    if (!line.pdf.isEmpty()) {
         // Sheets need fonts but no window: no display is needed for them.
         qputenv("QT_QPA_PLATFORM", "offscreen");
         QGuiApplication app(argc, argv);
@@ -43,8 +53,6 @@ int main(int argc, char *argv[])
                      argv[0]);
         return 1;
     }
-    // Past a file-size limit a write should fail and be reported, not end the program.
-    std::signal(SIGXFSZ, SIG_IGN);
     QApplication app(argc, argv);
-    return karomat::Main(app);
+    return karomat::Main(app, line);
 }

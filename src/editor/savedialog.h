@@ -15,7 +15,7 @@ namespace karomat {
 class ClickLabel;
 
 // Characters that would break the design file's structure.
-inline const QString NameFilterSet = QStringLiteral("\\/:*?\"<>") + RecordCharacters + QLatin1Char(' ');
+inline const QString NameFilterSet = NameRefusedCharacters;
 inline const QString InfoFilterSet = RecordCharacters;
 
 // Drops every character of set and every control character from text (typed or pasted alike).

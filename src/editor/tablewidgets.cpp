@@ -1,6 +1,7 @@
 #include "editor/tablewidgets.h"
 
-#include <QCollator>
+#include "store/listorder.h"
+
 #include <QMouseEvent>
 #include <QPainter>
 #include <algorithm>
@@ -140,12 +141,8 @@ void DesignList::addNames(const QStringList &names)
     QStringList all = names;
     for (int i = 0; i < count(); ++i)
         all.append(item(i)->text());
-    QCollator collator(QLocale(QLocale::German, QLocale::Germany));
-    collator.setCaseSensitivity(Qt::CaseInsensitive);
-    std::stable_sort(all.begin(), all.end(),
-                     [&](const QString &a, const QString &b) { return collator.compare(a, b) < 0; });
     clear();
-    addItems(all);
+    addItems(inListOrder(all));
 }
 
 QString DesignList::selectedName() const

@@ -1,5 +1,7 @@
 #include "shell/commandline.h"
 
+#include "store/design.h"
+
 #include <QCommandLineParser>
 
 namespace karomat {
@@ -10,32 +12,51 @@ const QCommandLineOption VersionOption({QStringLiteral("v"), QStringLiteral("ver
 const QCommandLineOption DesignsOption(QStringLiteral("designs"), QString(), QStringLiteral("Datei"));
 const QCommandLineOption PdfOption(QStringLiteral("pdf"), QString(), QStringLiteral("Datei"));
 const QCommandLineOption CushionsOption(QStringLiteral("banden"), QString(), QStringLiteral("Anzahl"));
+
+// The options QGuiApplication and QApplication take for themselves; they are Qt's to read.
+QList<QCommandLineOption> qtOptions()
+{
+    QList<QCommandLineOption> options;
+    for (const char *withValue : {"platform", "platformpluginpath", "platformtheme", "plugin", "qmljsdebugger",
+                                  "qwindowgeometry", "qwindowicon", "qwindowtitle", "session", "display", "geometry",
+                                  "style", "stylesheet", "name", "title"})
+        options.append(QCommandLineOption(QString::fromLatin1(withValue), QString(), QStringLiteral("x")));
+    for (const char *flag : {"reverse", "widgetcount", "nograb", "dograb", "testability"})
+        options.append(QCommandLineOption(QString::fromLatin1(flag)));
+    return options;
+}
 } // namespace
 
-CommandLine parseCommandLine(const QStringList &arguments, bool ignoreUnknown)
+CommandLine parseCommandLine(const QStringList &arguments)
 {
     QCommandLineParser parser;
     parser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);
     parser.addOptions({HelpOption, VersionOption, DesignsOption, PdfOption, CushionsOption});
+    parser.addOptions(qtOptions());
     CommandLine line;
-    const bool understood = parser.parse(arguments);
+    if (!parser.parse(arguments)) {
+        line.error = parser.unknownOptionNames().isEmpty()
+                         ? QStringLiteral("Nach einer Option fehlt ihr Wert: --designs und --pdf brauchen einen "
+                                          "Dateinamen, --banden die Anzahl der Banden.")
+                         : QStringLiteral("Unbekannte Option: %1").arg(parser.unknownOptionNames().constFirst());
+        return line;
+    }
     line.help = parser.isSet(HelpOption);
     line.version = parser.isSet(VersionOption);
     line.designs = parser.value(DesignsOption);
     line.pdf = parser.value(PdfOption);
     line.cushions = parser.value(CushionsOption);
-    if (understood) {
-        if (!parser.positionalArguments().isEmpty())
-            line.error = QStringLiteral("Unerwartetes Argument: %1").arg(parser.positionalArguments().constFirst());
-    } else if (!parser.unknownOptionNames().isEmpty()) {
-        if (!ignoreUnknown)
-            line.error = QStringLiteral("Unbekannte Option: %1").arg(parser.unknownOptionNames().constFirst());
-    } else {
-        line.error = QStringLiteral("Nach einer Option fehlt ihr Wert: --designs und --pdf brauchen einen "
-                                    "Dateinamen, --banden die Anzahl der Banden.");
-    }
-    if (line.error.isEmpty() && !line.cushions.isEmpty() && line.pdf.isEmpty())
+    if (!parser.positionalArguments().isEmpty())
+        line.error = QStringLiteral("Unerwartetes Argument: %1").arg(parser.positionalArguments().constFirst());
+    else if (parser.isSet(DesignsOption) && line.designs.isEmpty())
+        line.error = QStringLiteral("--designs braucht einen Dateinamen.");
+    else if (parser.isSet(PdfOption) && line.pdf.isEmpty())
+        line.error = QStringLiteral("--pdf braucht einen Dateinamen.");
+    else if (parser.isSet(CushionsOption) && !parser.isSet(PdfOption))
         line.error = QStringLiteral("--banden gilt nur zusammen mit --pdf.");
+    else if (parser.isSet(CushionsOption) && segmentCountFor(line.cushions) == 0)
+        line.error = QStringLiteral("„%1“ ist keine Anzahl der Banden (eine Bande, zwei Banden, drei Banden, vier Banden).")
+                         .arg(line.cushions);
     return line;
 }
 

@@ -26,6 +26,7 @@ class QPushButton;
 class QRadioButton;
 class QScrollBar;
 class QFrame;
+class QKeyEvent;
 class QPrinter;
 
 namespace karomat {
@@ -147,6 +148,7 @@ public:
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
     void dragEnterEvent(QDragEnterEvent *event) override;
+    void dragMoveEvent(QDragMoveEvent *event) override;
     void dropEvent(QDropEvent *event) override;
 
 private:
@@ -160,6 +162,8 @@ private:
     void setReadingOrder();
     void setPicture2Place(int leftTwips, int topTwips);
     bool descriptionBoxEvent(QEvent *event);
+    // Whether a Ctrl key the focused control would take for itself belongs to the window.
+    bool windowTakesShortcut(const QKeyEvent &key) const;
 
     // ---- program-wide values (one window per program)
     QString IniPath;
@@ -175,6 +179,7 @@ private:
     int m_picture2LeftTwips = 0, m_picture2TopTwips = 0;
     bool m_tableButtonDown = false;
     bool m_cushionTextFinishing = false; // the cushion-count box ends a typed text
+    QString m_listedSection; // the section the design list was filled from; "" when none
 };
 
 } // namespace karomat

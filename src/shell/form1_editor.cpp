@@ -91,6 +91,7 @@ void Form1::ResetTable(int mode)
             cmbBandenAnz->setCurrentIndex(-1);
             cmbBandenAnz->setEditText(QStringLiteral("Ihre Wahl !"));
             lstDesign->clear();
+            m_listedSection.clear();
         }
         for (QRadioButton *o : optNeueBahn)
             o->setEnabled(false);
@@ -105,11 +106,14 @@ void Form1::ListDesigns()
 {
     lstDesign->clear();
     txtDesignInfo->clear();
-    const auto listing = modIniFile::ReadDesignNames(IniPath, cmbBandenAnz->currentText());
+    m_listedSection.clear();
+    const QString section = cmbBandenAnz->currentText();
+    const auto listing = modIniFile::ReadDesignNames(IniPath, section);
     if (!listing.fileFound) {
         m_services.dialogs->plain(QStringLiteral("Datei nicht gefunden!"));
         return;
     }
+    m_listedSection = section;
     lstDesign->addNames(listing.names);
 }
 

@@ -14,6 +14,11 @@ bool Form1::eventFilter(QObject *watched, QEvent *event)
     if (watched == txtDesignInfo->viewport())
         return descriptionBoxEvent(event) || QWidget::eventFilter(watched, event);
     const QEvent::Type type = event->type();
+    if (type == QEvent::ShortcutOverride && watched == focusWidget()
+        && windowTakesShortcut(*static_cast<QKeyEvent *>(event))) {
+        event->ignore(); // not the control's: the window's shortcut runs
+        return true;
+    }
     if (type != QEvent::KeyPress && type != QEvent::KeyRelease)
         return QWidget::eventFilter(watched, event);
     auto *w = qobject_cast<QWidget *>(watched);

@@ -3,12 +3,16 @@
 #include "shell/form1.h"
 #include "shell/print.h"
 #include "store/designfile.h"
+#include "store/outputfile.h"
+#include "store/safefile.h"
 #include "store/transfer.h"
 
+#include <QBuffer>
 #include <QComboBox>
 #include <QDragEnterEvent>
 #include <QDropEvent>
-#include <QFile>
+#include <QHash>
+#include <QLineEdit>
 #include <QMimeData>
 #include <QPrinter>
 #include <QShortcut>
@@ -31,11 +35,29 @@ QString droppedFile(const QMimeData *data)
             return url.toLocalFile();
     return QString();
 }
+
+// Text a club mate sends holds a section header on a line of its own.
+bool holdsDesignText(const QString &text)
+{
+    for (QStringView line : QStringView(text).split(QLatin1Char('\n')))
+        if (line.trimmed().startsWith(QLatin1Char('[')))
+            return true;
+    return false;
+}
+
+bool isCtrl(const QKeyEvent &key, Qt::Key which)
+{
+    return key.key() == which && (key.modifiers() & ~Qt::KeypadModifier) == Qt::ControlModifier;
+}
+
+// Section and name as the file compares them: blanks around and case do not count.
+QString mergeKey(const IncomingDesign &d) { return d.section.toCaseFolded() + QLatin1Char('\n') + d.name.toCaseFolded(); }
 } // namespace
 
 void Form1::wireTransfer()
 {
-    // In a text box these keys copy and paste text as always: the box takes them first.
+    // In a text box the keys copy and paste text, as always: the box takes them first (see
+    // windowTakesShortcut for the cushion-count box).
     connect(new QShortcut(QKeySequence::Copy, this), &QShortcut::activated, this, &Form1::CopyDesign);
     connect(new QShortcut(QKeySequence::Paste, this), &QShortcut::activated, this, &Form1::PasteDesigns);
     connect(new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_E), this), &QShortcut::activated, this, &Form1::ExportTable);
@@ -47,20 +69,31 @@ void Form1::wireTransfer()
     setAcceptDrops(true);
 }
 
+bool Form1::windowTakesShortcut(const QKeyEvent &key) const
+{
+    // The picture and the sheets belong to the window wherever the focus is.
+    if (isCtrl(key, Qt::Key_E) || isCtrl(key, Qt::Key_P))
+        return true;
+    // The focus starts in the cushion-count box: a design pasted or copied there is meant for
+    // the list, unless the player is plainly working on the box's own text.
+    if (focusWidget() != cmbBandenAnz || !(isCtrl(key, Qt::Key_C) || isCtrl(key, Qt::Key_V)))
+        return false;
+    return holdsDesignText(m_services.clipboard->text()) || !cmbBandenAnz->lineEdit()->hasSelectedText();
+}
+
 void Form1::CopyDesign()
 {
     const QString name = lstDesign->selectedName();
-    if (name.isEmpty()) {
+    if (name.isEmpty() || m_listedSection.isEmpty()) {
         m_services.dialogs->notice(QStringLiteral("Sie müssen einen Datensatz wählen!"));
         return;
     }
-    const QString section = cmbBandenAnz->currentText();
-    const QString record = modIniFile::ReadIniValue(section, name, IniPath);
+    const QString record = modIniFile::ReadIniValue(m_listedSection, name, IniPath);
     if (record.isEmpty()) {
-        m_services.dialogs->plain(QStringLiteral("Unter „%1“ ist kein Design „%2“ gespeichert.").arg(section, name));
+        m_services.dialogs->plain(QStringLiteral("Unter „%1“ ist kein Design „%2“ gespeichert.").arg(m_listedSection, name));
         return;
     }
-    m_services.clipboard->setText(designText(section, name, record));
+    m_services.clipboard->setText(designText(m_listedSection, name, record));
 }
 
 void Form1::PasteDesigns() { MergeDesigns(m_services.clipboard->text(), QStringLiteral("Die Zwischenablage")); }
@@ -68,20 +101,53 @@ void Form1::PasteDesigns() { MergeDesigns(m_services.clipboard->text(), QStringL
 void Form1::MergeDesigns(const QString &text, const QString &source)
 {
     if (text.size() > MaxDesignTextBytes) {
-        m_services.dialogs->plain(source + QStringLiteral(" ist zu groß für Designs. Es wurde nichts übernommen."));
+        m_services.dialogs->plain(source + QStringLiteral(" ist zu groß für Designs (mehr als 4 MiB). Es wurde nichts übernommen."));
         return;
     }
     const IncomingDesigns incoming = readDesignText(text);
     if (incoming.designs.isEmpty()) {
-        m_services.dialogs->plain(source + QStringLiteral(" enthält kein gültiges Design. Es wurde nichts übernommen."));
+        QString message = source + QStringLiteral(" enthält kein gültiges Design. Es wurde nichts übernommen.");
+        if (incoming.damaged > 0)
+            message += QStringLiteral("\r\nZeile %1: %2").arg(incoming.firstDamagedLine).arg(incoming.firstDamagedReason);
+        m_services.dialogs->plain(message);
         return;
     }
+    const files::ReadResult file = files::readRegularFile(IniPath);
+    if (!file.ok() && file.status != files::ReadResult::Missing) {
+        m_services.dialogs->plain(QStringLiteral("Die Designs konnten nicht gespeichert werden:\r\n") + file.error);
+        return;
+    }
+    const ini::Encoding encoding = file.ok() ? ini::detectEncoding(file.bytes) : ini::Encoding::Cp1252;
+
+    // Each name once: a name the text repeats is asked about like one the file holds.
+    QList<IncomingDesign> designs;
+    QHash<QString, qsizetype> placeOf;
+    qsizetype skipped = 0, refused = 0;
+    QString firstRefusal;
+    for (const IncomingDesign &d : incoming.designs) {
+        if (const QString why = encodingProblem(d.name, encoding); !why.isEmpty()) {
+            if (refused++ == 0)
+                firstRefusal = why;
+            continue;
+        }
+        const auto earlier = placeOf.constFind(mergeKey(d));
+        if (earlier == placeOf.constEnd()) {
+            placeOf.insert(mergeKey(d), designs.size());
+            designs.append(d);
+        } else {
+            ++skipped; // one of the two is left out, whichever the player keeps
+            if (m_services.dialogs->ask(QStringLiteral("Das Design „%1“ steht unter „%2“ mehrmals da.\r\n\r\n"
+                                                       "Das spätere (Zeile %3) statt des früheren nehmen?")
+                                            .arg(d.name, d.section)
+                                            .arg(d.line)))
+                designs[*earlier] = d;
+        }
+    }
     QList<ini::Entry> entries;
-    for (const IncomingDesign &d : incoming.designs)
+    for (const IncomingDesign &d : designs)
         entries.append({d.section, d.name, d.record});
     const QList<bool> present = modIniFile::ContainsIniKeys(entries, IniPath);
     QList<ini::Entry> chosen;
-    qsizetype skipped = 0;
     for (qsizetype i = 0; i < entries.size(); ++i) {
         if (present[i] && !m_services.dialogs->ask(QStringLiteral("Das Design „%1“ gibt es unter „%2“ schon.\r\n\r\nErsetzen?")
                                                         .arg(entries[i].key, entries[i].section))) {
@@ -99,6 +165,8 @@ void Form1::MergeDesigns(const QString &text, const QString &source)
     }
     QString summary = counted(chosen.size(), "Design", "Designs") + QStringLiteral(" eingefügt, ")
                       + QString::number(skipped) + QStringLiteral(" übersprungen.");
+    if (refused > 0)
+        summary += QLatin1Char(' ') + counted(refused, "Design", "Designs") + QStringLiteral(" nicht übernommen: ") + firstRefusal;
     if (incoming.damaged > 0)
         summary += QLatin1Char(' ') + counted(incoming.damaged, "beschädigte Zeile", "beschädigte Zeilen")
                    + QStringLiteral(" nicht übernommen.");
@@ -115,54 +183,81 @@ void Form1::ExportTable()
     const QString path = m_services.askImagePath((name.isEmpty() ? QStringLiteral("Tisch") : name) + QStringLiteral(".png"));
     if (path.isEmpty())
         return;
-    // What the table shows: picture, overlay, lines and pieces.
-    if (!table->grab().toImage().save(path, "PNG"))
-        m_services.dialogs->plain(QStringLiteral("Das Bild konnte nicht gespeichert werden:\r\n") + path);
+    const QString failed = QStringLiteral("Das Bild konnte nicht gespeichert werden:\r\n");
+    if (const QString why = files::outputRefusal(path, IniPath, files::OutputKind::Png); !why.isEmpty()) {
+        m_services.dialogs->plain(failed + why);
+        return;
+    }
+    // What the table shows: picture, overlay, lines and pieces; on the disk whole or not at all.
+    QBuffer png;
+    png.open(QIODevice::WriteOnly);
+    table->grab().toImage().save(&png, "PNG");
+    if (const QString error = files::replaceWhole(path, png.data()); !error.isEmpty())
+        m_services.dialogs->plain(failed + path + QStringLiteral("\r\n") + error);
 }
 
 void Form1::PrintDesigns()
 {
     if (!m_services.askPrinter)
         return;
-    const QString cushions = cmbBandenAnz->currentText();
+    const QString cushions = m_listedSection;
     const QList<SheetDesign> sheets =
-        segmentCountFor(cushions) == 0 ? QList<SheetDesign>()
-                                       : sheetsFor(IniPath, cushions, lstDesign->selectedName(), m_services.locale);
+        cushions.isEmpty() ? QList<SheetDesign>() : sheetsFor(IniPath, cushions, lstDesign->selectedName(), m_services.locale);
     if (sheets.isEmpty()) {
         m_services.dialogs->notice(QStringLiteral("Es gibt keine Designs zum Drucken. Wählen Sie die Anzahl der Banden "
                                                   "oder ein Design."));
         return;
     }
     QPrinter printer(QPrinter::HighResolution);
-    printer.setDocName(QStringLiteral("Karomat – ") + cushions);
+    printer.setPageLayout(sheetLayout());
+    printer.setDocName(QStringLiteral("Karomat – ") + (sheets.size() == 1 ? sheets.constFirst().name : cushions));
     if (!m_services.askPrinter(printer))
         return;
+    if (printer.outputFormat() == QPrinter::PdfFormat && !printer.outputFileName().isEmpty()) {
+        // Into a file: the same safe writer as the command line's.
+        const QString error = saveSheetsPdf(printer.outputFileName(), sheets, printer.docName(), printer.pageLayout(), IniPath);
+        if (!error.isEmpty())
+            m_services.dialogs->plain(QStringLiteral("Die Blätter konnten nicht gespeichert werden:\r\n") + error);
+        return;
+    }
     if (writeSheets(printer, sheets) == 0)
         m_services.dialogs->plain(QStringLiteral("Die Blätter konnten nicht gedruckt werden."));
 }
 
 void Form1::dragEnterEvent(QDragEnterEvent *event)
 {
-    if (!droppedFile(event->mimeData()).isEmpty())
-        event->acceptProposedAction();
+    // Only ever a copy: no file manager may take the club mate's file away.
+    if (!droppedFile(event->mimeData()).isEmpty() && (event->possibleActions() & Qt::CopyAction)) {
+        event->setDropAction(Qt::CopyAction);
+        event->accept();
+    }
+}
+
+void Form1::dragMoveEvent(QDragMoveEvent *event)
+{
+    if (!droppedFile(event->mimeData()).isEmpty() && (event->possibleActions() & Qt::CopyAction)) {
+        event->setDropAction(Qt::CopyAction);
+        event->accept();
+    }
 }
 
 void Form1::dropEvent(QDropEvent *event)
 {
     const QString path = droppedFile(event->mimeData());
-    if (path.isEmpty())
+    if (path.isEmpty() || !(event->possibleActions() & Qt::CopyAction))
         return;
-    event->acceptProposedAction();
-    QFile file(path);
-    if (file.size() > MaxDesignTextBytes) {
-        m_services.dialogs->plain(QStringLiteral("Die Datei ist zu groß für Designs. Es wurde nichts übernommen."));
-        return;
-    }
-    if (!file.open(QIODevice::ReadOnly)) {
-        m_services.dialogs->plain(QStringLiteral("Die Datei kann nicht gelesen werden:\r\n") + path);
+    event->setDropAction(Qt::CopyAction);
+    event->accept();
+    const files::ReadResult file = files::readRegularFile(path, MaxDesignTextBytes);
+    if (file.status == files::ReadResult::TooLarge) {
+        m_services.dialogs->plain(QStringLiteral("Die Datei ist zu groß für Designs (mehr als 4 MiB). Es wurde nichts übernommen."));
         return;
     }
-    MergeDesigns(designFileText(file.readAll()), QStringLiteral("Die Datei"));
+    if (!file.ok()) {
+        m_services.dialogs->plain(QStringLiteral("Die Datei kann nicht gelesen werden:\r\n") + file.error);
+        return;
+    }
+    MergeDesigns(designFileText(file.bytes), QStringLiteral("Die Datei"));
 }
 
 } // namespace karomat

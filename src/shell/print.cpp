@@ -1,7 +1,11 @@
 #include "shell/print.h"
 
 #include "store/designfile.h"
+#include "store/listorder.h"
+#include "store/outputfile.h"
+#include "store/safefile.h"
 
+#include <QBuffer>
 #include <QPainter>
 #include <QPdfWriter>
 #include <cstdio>
@@ -13,7 +17,8 @@ QList<SheetDesign> sheetsFor(const QString &designPath, const QString &cushions,
 {
     QList<SheetDesign> sheets;
     for (const QString &count : cushions.isEmpty() ? CushionCounts : QStringList{cushions}) {
-        const QStringList names = name.isEmpty() ? modIniFile::ReadDesignNames(designPath, count).names : QStringList{name};
+        const QStringList names =
+            name.isEmpty() ? inListOrder(modIniFile::ReadDesignNames(designPath, count).names) : QStringList{name};
         for (const QString &n : names) {
             const QString record = modIniFile::ReadIniValue(count, n, designPath);
             if (!record.isEmpty())
@@ -37,11 +42,36 @@ int writeSheets(QPagedPaintDevice &device, const QList<SheetDesign> &sheets)
     return int(sheets.size());
 }
 
+QPageLayout sheetLayout()
+{
+    return QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait, QMarginsF(15, 15, 15, 15),
+                       QPageLayout::Millimeter);
+}
+
+QString saveSheetsPdf(const QString &file, const QList<SheetDesign> &sheets, const QString &title,
+                      const QPageLayout &layout, const QString &designPath)
+{
+    if (const QString why = files::outputRefusal(file, designPath, files::OutputKind::Pdf); !why.isEmpty())
+        return why;
+    // Drawn into memory first: the file on the disk is replaced only by a whole PDF.
+    QBuffer bytes;
+    bytes.open(QIODevice::WriteOnly);
+    {
+        QPdfWriter pdf(&bytes);
+        pdf.setPageLayout(layout);
+        pdf.setResolution(300);
+        pdf.setTitle(title);
+        pdf.setCreator(QStringLiteral("Karomat"));
+        writeSheets(pdf, sheets);
+    }
+    const QString error = files::replaceWhole(file, bytes.data());
+    return error.isEmpty() ? QString() : QStringLiteral("Die PDF-Datei %1 konnte nicht geschrieben werden: %2").arg(file, error);
+}
+
 int writePdf(const QString &file, const QString &designPath, const QString &cushions, const QLocale &locale)
 {
-    if (!cushions.isEmpty() && segmentCountFor(cushions) == 0) {
-        std::fprintf(stderr, "„%s“ ist keine Anzahl der Banden (eine Bande, zwei Banden, drei Banden, vier Banden).\n",
-                     qPrintable(cushions));
+    if (const QString why = files::outputRefusal(file, designPath, files::OutputKind::Pdf); !why.isEmpty()) {
+        std::fprintf(stderr, "%s\n", qPrintable(why));
         return 2;
     }
     const QList<SheetDesign> sheets = sheetsFor(designPath, cushions, QString(), locale);
@@ -49,18 +79,15 @@ int writePdf(const QString &file, const QString &designPath, const QString &cush
         std::fprintf(stderr, "In %s gibt es keine Designs zum Drucken.\n", qPrintable(designPath));
         return 1;
     }
-    QPdfWriter pdf(file);
-    pdf.setPageSize(QPageSize(QPageSize::A4));
-    pdf.setPageMargins(QMarginsF(15, 15, 15, 15), QPageLayout::Millimeter);
-    pdf.setResolution(300);
-    pdf.setTitle(QStringLiteral("Karomat – Trainingsblätter"));
-    pdf.setCreator(QStringLiteral("Karomat"));
-    const int pages = writeSheets(pdf, sheets);
-    if (pages == 0) {
-        std::fprintf(stderr, "Die PDF-Datei kann nicht geschrieben werden: %s\n", qPrintable(file));
+    const QString title = sheets.size() == 1 ? QStringLiteral("Karomat – ") + sheets.constFirst().name
+                                             : QStringLiteral("Karomat – Trainingsblätter");
+    if (const QString error = saveSheetsPdf(file, sheets, title, sheetLayout(), designPath); !error.isEmpty()) {
+        std::fprintf(stderr, "%s\n", qPrintable(error));
         return 1;
     }
-    std::printf("%d Seiten geschrieben: %s\n", pages, qPrintable(file));
+    const qsizetype pages = sheets.size();
+    std::printf("%lld %s geschrieben: %s\n", static_cast<long long>(pages), pages == 1 ? "Seite" : "Seiten",
+                qPrintable(file));
     return 0;
 }
 

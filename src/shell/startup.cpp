@@ -69,12 +69,24 @@ QString designPathFor(const ProgramInfo &program, const QString &requested, cons
     return QDir(dataFolder).filePath(program.baseName + QStringLiteral(".ini"));
 }
 
+QString designFileRefusal(const QString &requested)
+{
+    if (requested.isEmpty())
+        return QString();
+    const QFileInfo info(requested);
+    if (info.isSymLink() && !info.exists())
+        return QStringLiteral("Die Design-Datei %1 ist eine Verknüpfung, die ins Leere oder im Kreis führt.").arg(requested);
+    if (info.exists() && !info.isFile())
+        return QStringLiteral("Die Design-Datei %1 ist keine gewöhnliche Datei.").arg(requested);
+    return QString();
+}
+
 QString alreadyRunningText(const ProgramInfo &program)
 {
     return program.baseName + QStringLiteral(" wurde schon gestartet!");
 }
 
-int Main(QApplication &app)
+int Main(QApplication &app, const CommandLine &line)
 {
     app.setApplicationName(ApplicationTitle);
     app.setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
@@ -82,12 +94,6 @@ int Main(QApplication &app)
     if (qtGerman.load(QLocale(QLocale::German, QLocale::Germany), QStringLiteral("qtbase"), QStringLiteral("_"),
                       QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
         app.installTranslator(&qtGerman);
-
-    const CommandLine line = parseCommandLine(app.arguments());
-    if (!line.error.isEmpty()) {
-        std::fprintf(stderr, "%s\n%s", qPrintable(line.error), qPrintable(helpText(ProgramInfo::current().baseName)));
-        return 2;
-    }
 
     Services services;
     services.program = ProgramInfo::current();

@@ -22,11 +22,17 @@ QString instanceLockPath(const ProgramInfo &program);
 // the user's data folder, which is created when needed.
 QString designPathFor(const ProgramInfo &program, const QString &requested, const QString &dataFolder);
 
+// Why a design file named on the command line cannot serve (a folder, a FIFO, a device, a link
+// that leads nowhere), in German; "" when it can, or when it does not exist yet.
+QString designFileRefusal(const QString &requested);
+
 // The message a second start shows before it ends.
 QString alreadyRunningText(const ProgramInfo &program);
 
-// The program's start: the command line, the checksum, the one-instance rule, then the main
-// window until it closes.
-int Main(QApplication &app);
+struct CommandLine;
+
+// The program's start with its understood command line: the checksum, the one-instance rule,
+// then the main window until it closes.
+int Main(QApplication &app, const CommandLine &line);
 
 } // namespace karomat

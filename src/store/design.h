@@ -36,5 +36,11 @@ inline int segmentCountFor(const QString &cushionText)
 
 // The characters that give the record its structure; no description or name may hold them.
 inline const QString RecordCharacters = QStringLiteral("[]()=|");
+// A name may hold none of these either: they would trouble a file name or the INI line.
+inline const QString NameRefusedCharacters = QStringLiteral("\\/:*?\"<>") + RecordCharacters + QLatin1Char(' ');
+
+// What the save dialog lets a player type, and so what a design may hold.
+constexpr int MaxNameLength = 20;
+constexpr int MaxDescriptionLength = 150;
 
 } // namespace karomat

@@ -7,14 +7,27 @@
 namespace karomat {
 
 namespace {
-const QString NameRefused = QStringLiteral("\\/:*?\"<>") + RecordCharacters + QLatin1Char(' ');
-
-bool holdsAny(const QString &text, const QString &refused)
+// The first character of text that is in refused or is a control character, or a null QChar.
+QChar firstOf(const QString &text, const QString &refused)
 {
     for (QChar c : text)
         if (refused.contains(c) || ini::isControlCharacter(c))
-            return true;
-    return false;
+            return c;
+    return QChar();
+}
+
+QString shown(QChar c)
+{
+    if (ini::isControlCharacter(c))
+        return QStringLiteral("ein Steuerzeichen");
+    return QStringLiteral("„%1“").arg(c);
+}
+
+// A line a player meant as a design: a name, "=", and the record's opening brace.
+bool looksLikeDesign(const QString &line)
+{
+    const qsizetype eq = line.indexOf(QLatin1Char('='));
+    return eq >= 0 && line.indexOf(QLatin1Char('{'), eq) >= 0;
 }
 } // namespace
 
@@ -23,51 +36,98 @@ QString designText(const QString &section, const QString &name, const QString &r
     return QLatin1Char('[') + section + QStringLiteral("]\n") + name + QLatin1Char('=') + record + QLatin1Char('\n');
 }
 
-bool acceptableName(const QString &name)
+QString nameProblem(const QString &name)
 {
-    return !name.isEmpty() && name.size() <= 20 && !holdsAny(name, NameRefused);
+    if (name.isEmpty())
+        return QStringLiteral("Der Name fehlt.");
+    if (name.size() > MaxNameLength)
+        return QStringLiteral("Der Name ist länger als %1 Zeichen.").arg(MaxNameLength);
+    if (const QChar c = firstOf(name, NameRefusedCharacters); !c.isNull())
+        return QStringLiteral("Der Name enthält %1.").arg(c == QLatin1Char(' ') ? QStringLiteral("ein Leerzeichen") : shown(c));
+    return QString();
 }
 
-bool completeRecord(const QString &record, const QString &cushionText)
+QString recordProblem(const QString &record, const QString &cushionText)
 {
     const int groups = segmentCountFor(cushionText);
     if (groups == 0)
-        return false;
+        return cushionText.isEmpty()
+                   ? QStringLiteral("Davor steht kein Abschnitt wie „[zwei Banden]“.")
+                   : QStringLiteral("„%1“ ist keine Anzahl der Banden.").arg(cushionText);
     // The numbers the program writes: whole, or with the user's decimal comma or a point.
     static const QString Number = QStringLiteral("-?\\d{1,7}(?:[.,]\\d{1,7})?");
     static const QRegularExpression Shape(QStringLiteral("^\\{(%1)(?:\\|(%1)){15}\\}((?:%1\\|%1\\|%1\\|%1;)*)\\(([^()]*)\\)$")
                                               .arg(Number));
     const QRegularExpressionMatch m = Shape.match(record);
     if (!m.hasMatch())
-        return false;
-    const QString segments = m.captured(3);
-    if (segments.count(QLatin1Char(';')) != groups)
-        return false;
+        return QStringLiteral("Das Design ist unvollständig oder beschädigt.");
+    const qsizetype found = m.captured(3).count(QLatin1Char(';'));
+    if (found != groups)
+        return QStringLiteral("Das Design hat %1 Bahnen, unter „%2“ gehören %3 dazu.").arg(found).arg(cushionText).arg(groups);
     const QString description = m.captured(4);
-    return description.size() <= 150 && !holdsAny(description, RecordCharacters);
+    if (description.size() > MaxDescriptionLength)
+        return QStringLiteral("Die Beschreibung ist länger als %1 Zeichen.").arg(MaxDescriptionLength);
+    if (const QChar c = firstOf(description, RecordCharacters); !c.isNull())
+        return QStringLiteral("Die Beschreibung enthält %1.").arg(shown(c));
+    return QString();
+}
+
+bool acceptableName(const QString &name) { return nameProblem(name).isEmpty(); }
+
+bool completeRecord(const QString &record, const QString &cushionText)
+{
+    return recordProblem(record, cushionText).isEmpty();
+}
+
+QString encodingProblem(const QString &name, ini::Encoding encoding)
+{
+    if (encoding != ini::Encoding::Cp1252)
+        return QString();
+    for (QChar c : name) {
+        const QString one(c);
+        if (ini::decode(ini::encode(one, encoding), encoding) != one)
+            return QStringLiteral("Der Name „%1“ enthält „%2“, das die Design-Datei (Windows-1252) nicht speichern kann.")
+                .arg(name, c.isSurrogate() ? name.mid(name.indexOf(c), 2) : one);
+    }
+    return QString();
 }
 
 IncomingDesigns readDesignText(const QString &text)
 {
     IncomingDesigns in;
+    const auto damaged = [&in](int line, const QString &why) {
+        if (in.damaged++ == 0) {
+            in.firstDamagedLine = line;
+            in.firstDamagedReason = why;
+        }
+    };
     QString section;
     const QStringList lines = text.split(QRegularExpression(QStringLiteral("\\r\\n|\\r|\\n")));
-    for (const QString &raw : lines) {
-        const QString line = raw.trimmed();
-        if (line.isEmpty() || line.startsWith(QLatin1Char(';')))
-            continue;
+    for (qsizetype i = 0; i < lines.size(); ++i) {
+        const int number = int(i) + 1;
+        const QString line = lines[i].trimmed();
         if (line.startsWith(QLatin1Char('['))) {
             const qsizetype close = line.indexOf(QLatin1Char(']'));
-            section = close > 0 ? line.mid(1, close - 1).trimmed() : QString();
+            if (close < 0) {
+                // One damaged line; the designs after it stay under the section they were in.
+                damaged(number, QStringLiteral("Der Abschnittskopf ist nicht geschlossen („]“ fehlt)."));
+                continue;
+            }
+            section = line.mid(1, close - 1).trimmed();
             continue;
         }
-        const qsizetype eq = raw.indexOf(QLatin1Char('='));
-        const QString name = eq < 0 ? QString() : raw.left(eq).trimmed();
-        const QString record = eq < 0 ? QString() : raw.mid(eq + 1);
-        if (eq < 0 || !acceptableName(name) || !completeRecord(record, section))
-            ++in.damaged;
+        if (line.startsWith(QLatin1Char(';')) || !looksLikeDesign(line))
+            continue;
+        const qsizetype eq = line.indexOf(QLatin1Char('='));
+        const QString name = line.left(eq).trimmed();
+        const QString record = line.mid(eq + 1).trimmed();
+        QString why = nameProblem(name);
+        if (why.isEmpty())
+            why = recordProblem(record, section);
+        if (!why.isEmpty())
+            damaged(number, why);
         else
-            in.designs.append({section, name, record});
+            in.designs.append({section, name, record, number});
     }
     return in;
 }

@@ -1,14 +1,19 @@
 // Designs passed between players: copied and pasted as text with the window's keys, merged from
 // a dropped design file, and the table saved as a picture.
+#include "store/designfile.h"
 #include "store/transfer.h"
+#include "support/files.h"
 #include "support/fixture.h"
 
+#include <QClipboard>
 #include <QComboBox>
+#include <QLineEdit>
 #include <QDropEvent>
 #include <QMimeData>
 #include <QPlainTextEdit>
 #include <QPrinter>
 #include <QRegularExpression>
+#include <sys/stat.h>
 
 using namespace karomat;
 using namespace karomat::test;
@@ -91,34 +96,242 @@ private slots:
         QVERIFY(stored.endsWith("\r\n\r\n[eine Bande]\r\nNeu=" + TwoGroups.toLatin1() + "\r\n"));
     }
 
-    // Text that holds no valid design: a clear message, and the file stays as it was.
+    // Text that holds no valid design: a clear message naming the first line that failed and
+    // why, and the file stays as it was.
     void invalidTextChangesNothing_data()
     {
         QTest::addColumn<QString>("text");
-        QTest::newRow("junk") << QStringLiteral("Hallo, hier ist kein Design.");
-        QTest::newRow("no section") << QStringLiteral("A=") + Record;
-        QTest::newRow("truncated record") << QStringLiteral("[zwei Banden]\nA=") + Record.left(60);
-        QTest::newRow("wrong group count") << QStringLiteral("[drei Banden]\nA=") + Record;
-        QTest::newRow("unknown cushion count") << QStringLiteral("[x Banden]\nA=") + Record;
-        QTest::newRow("name with forbidden characters") << QStringLiteral("[zwei Banden]\nA b=") + Record;
-        QTest::newRow("name too long") << QStringLiteral("[zwei Banden]\n") + QString(21, QLatin1Char('n')) + QLatin1Char('=') + Record;
-        QTest::newRow("description too long")
-            << QStringLiteral("[zwei Banden]\nA=") + QString(Record).replace(QStringLiteral("Test"), QString(151, QLatin1Char('d')));
-        QTest::newRow("a number that is none") << QStringLiteral("[zwei Banden]\nA=") + QString(Record).replace(QStringLiteral("237"), QStringLiteral("2x7"));
-        QTest::newRow("10 MiB") << QStringLiteral("[zwei Banden]\nA=") + Record + QString(10 << 20, QLatin1Char('x'));
+        QTest::addColumn<QString>("why"); // the message's second line; "" for none
+        QTest::newRow("junk") << QStringLiteral("Hallo, hier ist kein Design.") << "";
+        QTest::newRow("only comments") << QStringLiteral("[zwei Banden]\n;A=") + Record << "";
+        QTest::newRow("no section") << QStringLiteral("A=") + Record << "Zeile 1: Davor steht kein Abschnitt wie „[zwei Banden]“.";
+        QTest::newRow("header not closed") << QStringLiteral("[zwei Banden\nA=") + Record
+                                           << "Zeile 1: Der Abschnittskopf ist nicht geschlossen („]“ fehlt).";
+        QTest::newRow("truncated record") << QStringLiteral("Hallo\n[zwei Banden]\nA=") + Record.left(60)
+                                          << "Zeile 3: Das Design ist unvollständig oder beschädigt.";
+        QTest::newRow("too few groups") << QStringLiteral("[drei Banden]\nA=") + Record
+                                        << "Zeile 2: Das Design hat 3 Bahnen, unter „drei Banden“ gehören 4 dazu.";
+        QTest::newRow("surplus groups") << QStringLiteral("[eine Bande]\nA=") + Record
+                                        << "Zeile 2: Das Design hat 3 Bahnen, unter „eine Bande“ gehören 2 dazu.";
+        QTest::newRow("unknown cushion count") << QStringLiteral("[x Banden]\nA=") + Record
+                                               << "Zeile 2: „x Banden“ ist keine Anzahl der Banden.";
+        QTest::newRow("name with a blank") << QStringLiteral("[zwei Banden]\nA b=") + Record
+                                           << "Zeile 2: Der Name enthält ein Leerzeichen.";
+        QTest::newRow("name with a colon") << QStringLiteral("[zwei Banden]\nA:b=") + Record
+                                           << "Zeile 2: Der Name enthält „:“.";
+        QTest::newRow("name of 21") << QStringLiteral("[zwei Banden]\n") + QString(21, QLatin1Char('n')) + QLatin1Char('=') + Record
+                                    << "Zeile 2: Der Name ist länger als 20 Zeichen.";
+        QTest::newRow("description of 151")
+            << QStringLiteral("[zwei Banden]\nA=") + QString(Record).replace(QStringLiteral("Test"), QString(151, QLatin1Char('d')))
+            << "Zeile 2: Die Beschreibung ist länger als 150 Zeichen.";
+        QTest::newRow("a number that is none")
+            << QStringLiteral("[zwei Banden]\nA=") + QString(Record).replace(QStringLiteral("237"), QStringLiteral("2x7"))
+            << "Zeile 2: Das Design ist unvollständig oder beschädigt.";
     }
     void invalidTextChangesNothing()
     {
         QFETCH(QString, text);
+        QFETCH(QString, why);
         Fixture fx;
         const QByteArray before = "[zwei Banden]\r\nB=" + Record.toLatin1() + "\r\n";
         fx.writeIni(before);
         fx.clipboard.contents = text;
         fx.f().PasteDesigns();
-        QCOMPARE(fx.dialogs.plains.size(), 1);
-        QVERIFY(fx.dialogs.plains[0].startsWith(QStringLiteral("Die Zwischenablage ")));
-        QVERIFY(fx.dialogs.plains[0].endsWith(QStringLiteral("Es wurde nichts übernommen.")));
+        QString expected = QStringLiteral("Die Zwischenablage enthält kein gültiges Design. Es wurde nichts übernommen.");
+        if (!why.isEmpty())
+            expected += QStringLiteral("\r\n") + why;
+        QCOMPARE(fx.dialogs.plains, QStringList{expected});
+        QCOMPARE(fx.dialogs.notices.size(), 0);
         QCOMPARE(fx.readIni(), before);
+    }
+
+    void textOverTheLimitChangesNothing()
+    {
+        Fixture fx;
+        const QByteArray before = "[zwei Banden]\r\nB=" + Record.toLatin1() + "\r\n";
+        fx.writeIni(before);
+        fx.clipboard.contents = QStringLiteral("[zwei Banden]\nA=") + Record + QString(10 << 20, QLatin1Char('x'));
+        fx.f().PasteDesigns();
+        QCOMPARE(fx.dialogs.plains, QStringList{QStringLiteral("Die Zwischenablage ist zu groß für Designs (mehr als 4 MiB). "
+                                                               "Es wurde nichts übernommen.")});
+        QCOMPARE(fx.readIni(), before);
+    }
+
+    // What a club mate sends: the designs are taken at the limits of what the save dialog
+    // allows, whatever stands around them; the list shown afterwards holds what was pasted.
+    void pastedDesignsAreListed_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("summary");
+        QTest::addColumn<QStringList>("listed");
+        const QString ok = QStringLiteral("1 Design eingefügt, 0 übersprungen.");
+        const QString n20(20, QLatin1Char('n'));
+        QTest::newRow("name of 20") << QStringLiteral("[zwei Banden]\n") + n20 + QLatin1Char('=') + Record << ok
+                                    << QStringList{"Alt", n20};
+        QTest::newRow("description of 150")
+            << QStringLiteral("[zwei Banden]\nD=") + QString(Record).replace(QStringLiteral("Test"), QString(150, QLatin1Char('d')))
+            << ok << QStringList{"Alt", "D"};
+        QTest::newRow("trailing blanks") << QStringLiteral("[zwei Banden]  \r\nBlank = ") + Record + QStringLiteral(" \t \r\n") << ok
+                                         << QStringList{"Alt", "Blank"};
+        QTest::newRow("a greeting around it")
+            << QStringLiteral("Hallo Max,\n\nhier der Stoß von gestern:\n\n[zwei Banden]\nGestern=") + Record
+                   + QStringLiteral("\n\nViel Spaß = Training!\nGruß\nMoritz")
+            << ok << QStringList{"Alt", "Gestern"};
+        QTest::newRow("a comment line") << QStringLiteral("[zwei Banden]\n;Kommentar=") + Record + QStringLiteral("\nC=") + Record
+                                        << ok << QStringList{"Alt", "C"};
+        QTest::newRow("an unclosed header is one damaged line")
+            << QStringLiteral("[zwei Banden]\nE=") + Record + QStringLiteral("\n[drei Banden\nF=") + Record
+            << QStringLiteral("2 Designs eingefügt, 0 übersprungen. 1 beschädigte Zeile nicht übernommen.")
+            << QStringList{"Alt", "E", "F"};
+        QTest::newRow("name of 21 beside a good one")
+            << QStringLiteral("[zwei Banden]\n") + n20 + QStringLiteral("x=") + Record + QStringLiteral("\nG=") + Record
+            << QStringLiteral("1 Design eingefügt, 0 übersprungen. 1 beschädigte Zeile nicht übernommen.")
+            << QStringList{"Alt", "G"};
+    }
+    void pastedDesignsAreListed()
+    {
+        QFETCH(QString, text);
+        QFETCH(QString, summary);
+        QFETCH(QStringList, listed);
+        Fixture fx;
+        Form1 &f = fx.f();
+        fx.writeIni("[zwei Banden]\r\nAlt=" + Record.toLatin1() + "\r\n");
+        fx.chooseCushions(QStringLiteral("zwei Banden"));
+        fx.clipboard.contents = text;
+        f.PasteDesigns();
+        QCOMPARE(fx.dialogs.notices, QStringList{summary});
+        QStringList shown;
+        for (int i = 0; i < f.lstDesign->count(); ++i)
+            shown << f.lstDesign->item(i)->text();
+        QCOMPARE(shown, listed);
+        for (const QString &name : listed) // each one listed is stored whole
+            QVERIFY2(completeRecord(modIniFile::ReadIniValue(QStringLiteral("zwei Banden"), name, fx.iniPath()),
+                                    QStringLiteral("zwei Banden")),
+                     qPrintable(name));
+    }
+
+    // A name the text repeats is asked about like one the file holds; only what was written
+    // is counted as inserted.
+    void repeatedNameIsAskedAbout_data()
+    {
+        QTest::addColumn<bool>("later");
+        QTest::newRow("Ja takes the later one") << true;
+        QTest::newRow("Nein keeps the first") << false;
+    }
+    void repeatedNameIsAskedAbout()
+    {
+        QFETCH(bool, later);
+        Fixture fx;
+        fx.clipboard.contents = QStringLiteral("[zwei Banden]\nDoppel=") + Record + QStringLiteral("\nDOPPEL=")
+                                + QString(Record).replace(QStringLiteral("(Test)"), QStringLiteral("(später)"));
+        fx.dialogs.answers = {later};
+        fx.f().PasteDesigns();
+        QCOMPARE(fx.dialogs.questions, QStringList{QStringLiteral("Das Design „DOPPEL“ steht unter „zwei Banden“ mehrmals da."
+                                                                  "\r\n\r\nDas spätere (Zeile 3) statt des früheren nehmen?")});
+        QCOMPARE(fx.dialogs.notices, QStringList{QStringLiteral("1 Design eingefügt, 1 übersprungen.")});
+        const QByteArray stored = fx.readIni();
+        QCOMPARE(stored.count("=") , 1);
+        QCOMPARE(stored.contains("(sp\xE4ter)"), later);
+    }
+
+    // A name the design file's encoding cannot hold would come back as "?" and meet another:
+    // it is refused, naming the character. A UTF-8 file keeps it.
+    void namesOutsideTheCodePage_data()
+    {
+        QTest::addColumn<QByteArray>("file");
+        QTest::addColumn<QString>("summary");
+        QTest::addColumn<QByteArray>("stored");
+        QTest::newRow("Windows-1252")
+            << QByteArray("[zwei Banden]\r\nAlt=x\r\n")
+            << QStringLiteral("1 Design eingefügt, 0 übersprungen. 2 Designs nicht übernommen: Der Name „Ł1“ enthält „Ł“, "
+                              "das die Design-Datei (Windows-1252) nicht speichern kann.")
+            << QByteArray("\x80" "1=");
+        QTest::newRow("UTF-8") << QByteArray("[zwei Banden]\r\nSto\xC3\x9F=x\r\n")
+                               << QStringLiteral("3 Designs eingefügt, 0 übersprungen.")
+                               << QByteArray("\xC5\x81" "1=" + Record.toUtf8() + "\r\n\xC5\x9A" "1=" + Record.toUtf8() + "\r\n\xE2\x82\xAC" "1=");
+    }
+    void namesOutsideTheCodePage()
+    {
+        QFETCH(QByteArray, file);
+        QFETCH(QString, summary);
+        QFETCH(QByteArray, stored);
+        Fixture fx;
+        fx.writeIni(file);
+        fx.clipboard.contents = QStringLiteral("[zwei Banden]\nŁ1=%1\nŚ1=%1\n€1=%1\n").arg(Record);
+        fx.f().PasteDesigns();
+        QCOMPARE(fx.dialogs.notices, QStringList{summary});
+        QVERIFY2(fx.readIni().contains(stored), fx.readIni().constData());
+        QVERIFY(!fx.readIni().contains("?1="));
+    }
+
+    // After a "?" typed into the cushion-count box its text is "zwei Banden?"; copying and
+    // printing still use the section the list shows.
+    void copyAndPrintUseTheListedSection()
+    {
+        Fixture fx;
+        Form1 &f = fx.f();
+        fx.writeIni("[zwei Banden]\r\nTest1=" + Record.toLatin1() + "\r\n");
+        bool printed = false;
+        f.services().askPrinter = [&](QPrinter &printer) {
+            printed = printer.docName() == QStringLiteral("Karomat – Test1");
+            return false;
+        };
+        showActive(f);
+        fx.chooseCushions(QStringLiteral("zwei Banden"));
+        f.lstDesign->setCurrentRow(0);
+        f.cmbBandenAnz->setEditText(QStringLiteral("zwei Banden?"));
+        ctrl(f.lstDesign, Qt::Key_C);
+        QCOMPARE(fx.clipboard.contents, QStringLiteral("[zwei Banden]\nTest1=") + Record + QLatin1Char('\n'));
+        ctrl(f.lstDesign, Qt::Key_P);
+        QVERIFY(printed);
+        QCOMPARE(fx.dialogs.total(), 0);
+    }
+
+    // The focus starts in the cushion-count box. A design on the clipboard is pasted into the
+    // list from there; the picture and the sheets answer wherever the focus is; plain text
+    // over a selection in the box still goes into the box.
+    void windowKeysFromTheCushionBox()
+    {
+        Fixture fx;
+        Form1 &f = fx.f();
+        int pictures = 0, printers = 0;
+        f.services().askImagePath = [&](const QString &) { ++pictures; return QString(); };
+        f.services().askPrinter = [&](QPrinter &) { ++printers; return false; };
+        fx.writeIni("[zwei Banden]\r\nTest1=" + Record.toLatin1() + "\r\n");
+        showActive(f);
+        QCOMPARE(f.focusWidget(), f.cmbBandenAnz);
+        const QString before = f.cmbBandenAnz->currentText();
+
+        fx.clipboard.contents = QStringLiteral("[eine Bande]\nNeu=") + TwoGroups + QLatin1Char('\n');
+        ctrl(f.cmbBandenAnz, Qt::Key_V);
+        QCOMPARE(fx.dialogs.notices, QStringList{QStringLiteral("1 Design eingefügt, 0 übersprungen.")});
+        QCOMPARE(f.cmbBandenAnz->currentText(), before);
+        QVERIFY(fx.readIni().contains("Neu="));
+
+        ctrl(f.cmbBandenAnz, Qt::Key_E);
+        QCOMPARE(pictures, 1);
+        fx.chooseCushions(QStringLiteral("zwei Banden"));
+        f.lstDesign->setCurrentRow(0);
+        f.cmbBandenAnz->setFocus();
+        ctrl(f.cmbBandenAnz, Qt::Key_P);
+        QCOMPARE(printers, 1);
+        f.txtDesignInfo->setFocus();
+        ctrl(f.txtDesignInfo, Qt::Key_E);
+        QCOMPARE(pictures, 2);
+
+        // Nothing selected in the box: Ctrl+C copies the design.
+        f.cmbBandenAnz->setFocus();
+        f.cmbBandenAnz->lineEdit()->deselect();
+        ctrl(f.cmbBandenAnz, Qt::Key_C);
+        QVERIFY(fx.clipboard.contents.startsWith(QStringLiteral("[zwei Banden]\nTest1=")));
+        // Plain text over the selected text: the box's own paste.
+        fx.clipboard.contents = QStringLiteral("drei Banden");
+        QApplication::clipboard()->setText(fx.clipboard.contents);
+        f.cmbBandenAnz->lineEdit()->selectAll();
+        const int dialogs = fx.dialogs.total();
+        ctrl(f.cmbBandenAnz, Qt::Key_V);
+        QCOMPARE(fx.dialogs.total(), dialogs);
+        QCOMPARE(f.cmbBandenAnz->currentText(), QStringLiteral("drei Banden"));
     }
 
     // A club mate's design file dropped onto the window: each design checked, a damaged line
@@ -156,6 +369,72 @@ private slots:
                  QStringLiteral("2 Designs eingefügt, 0 übersprungen. 1 beschädigte Zeile nicht übernommen."));
         QCOMPARE(fx.readIni(), "[zwei Banden]\r\nMein=" + Record.toLatin1() + "\r\nSto\xDF=" + Record.toLatin1()
                                    + "\r\n\r\n[eine Bande]\r\nNeu=" + TwoGroups.toLatin1() + "\r\n");
+    }
+
+    // A drop is only ever a copy: a file manager must not delete the club mate's file.
+    void dropIsOnlyACopy_data()
+    {
+        QTest::addColumn<int>("actions");
+        QTest::addColumn<bool>("accepted");
+        QTest::newRow("copy or move") << int(Qt::CopyAction | Qt::MoveAction) << true;
+        QTest::newRow("copy") << int(Qt::CopyAction) << true;
+        QTest::newRow("move only") << int(Qt::MoveAction) << false;
+        QTest::newRow("link only") << int(Qt::LinkAction) << false;
+    }
+    void dropIsOnlyACopy()
+    {
+        QFETCH(int, actions);
+        QFETCH(bool, accepted);
+        Fixture fx;
+        Form1 &f = fx.f();
+        const QString path = fx.dir.filePath(QStringLiteral("verein.ini"));
+        writeFile(path, "[eine Bande]\r\nNeu=" + TwoGroups.toLatin1() + "\r\n");
+        QMimeData data;
+        data.setUrls({QUrl::fromLocalFile(path)});
+        const auto possible = Qt::DropActions(actions);
+        QDragEnterEvent enter(QPoint(400, 300), possible, &data, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(&f, &enter);
+        QCOMPARE(enter.isAccepted(), accepted);
+        QDropEvent drop(QPointF(400, 300), possible, &data, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(&f, &drop);
+        QCOMPARE(drop.isAccepted(), accepted);
+        if (accepted) {
+            QCOMPARE(enter.dropAction(), Qt::CopyAction);
+            QCOMPARE(drop.dropAction(), Qt::CopyAction);
+        }
+        QCOMPARE(fx.readIni().contains("Neu="), accepted);
+        QVERIFY(QFile::exists(path));
+    }
+
+    // What is no regular file is not read: a FIFO would block the window, /dev/zero would fill
+    // the memory.
+    void droppedSpecialFilesAreRefused_data()
+    {
+        QTest::addColumn<QString>("path");
+        QTest::newRow("a FIFO") << QStringLiteral("<fifo>");
+        QTest::newRow("/dev/zero") << QStringLiteral("/dev/zero");
+        QTest::newRow("a folder") << QStringLiteral("<folder>");
+    }
+    void droppedSpecialFilesAreRefused()
+    {
+        QFETCH(QString, path);
+        Fixture fx;
+        if (path == QStringLiteral("<fifo>")) {
+            path = fx.dir.filePath(QStringLiteral("pipe.ini"));
+            QCOMPARE(::mkfifo(QFile::encodeName(path).constData(), 0600), 0);
+        } else if (path == QStringLiteral("<folder>")) {
+            path = fx.dir.filePath(QStringLiteral("ordner.ini"));
+            QVERIFY(QDir(fx.dir.path()).mkdir(QStringLiteral("ordner.ini")));
+        }
+        QMimeData data;
+        data.setUrls({QUrl::fromLocalFile(path)});
+        QDragEnterEvent enter(QPoint(400, 300), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(&fx.f(), &enter);
+        QDropEvent drop(QPointF(400, 300), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(&fx.f(), &drop);
+        QCOMPARE(fx.dialogs.plains.size(), 1);
+        QVERIFY2(fx.dialogs.plains[0].startsWith(QStringLiteral("Die Datei kann nicht gelesen werden:\r\n")), qPrintable(fx.dialogs.plains[0]));
+        QVERIFY(!QFile::exists(fx.iniPath()));
     }
 
     // Ctrl+P prints a sheet for each design of the chosen cushion count, or the selected one.
@@ -220,6 +499,43 @@ private slots:
         QCOMPARE(saved.size(), QSize(TableWidth, TableHeight));
         QCOMPARE(saved.convertToFormat(QImage::Format_RGB32), f.table->grab().toImage().convertToFormat(QImage::Format_RGB32));
         QCOMPARE(saved.pixelColor((158 + 302) / 2, (408 + 300) / 2), QColor(Qt::red)); // the design's path
+    }
+
+    // Ctrl+E never writes over the design file or a file that is no picture; a picture is
+    // replaced whole.
+    void exportWritesOnlyWhereMeant_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QByteArray>("before"); // "-": nothing there
+        QTest::addColumn<bool>("written");
+        QTest::newRow("a new picture") << "tisch.png" << QByteArray("-") << true;
+        QTest::newRow("an older picture") << "tisch.png" << QByteArray("\x89PNG\r\n\x1a\nalt") << true;
+        QTest::newRow("the design file") << "Karomat.ini" << QByteArray("<ini>") << false;
+        QTest::newRow("a text") << "notizen.png" << QByteArray("Notizen") << false;
+    }
+    void exportWritesOnlyWhereMeant()
+    {
+        QFETCH(QString, name);
+        QFETCH(QByteArray, before);
+        QFETCH(bool, written);
+        Fixture fx;
+        Form1 &f = fx.f();
+        fx.writeIni("[zwei Banden]\r\nTest1=" + Record.toLatin1() + "\r\n");
+        const QString path = fx.dir.filePath(name);
+        if (before != "-" && before != "<ini>")
+            writeFile(path, before);
+        const QByteArray old = readFile(path);
+        f.services().askImagePath = [&](const QString &) { return path; };
+        f.ExportTable();
+        if (written) {
+            QVERIFY(fx.dialogs.plains.isEmpty());
+            QCOMPARE(QImage(path).size(), QSize(TableWidth, TableHeight));
+        } else {
+            QCOMPARE(fx.dialogs.plains.size(), 1);
+            QVERIFY(fx.dialogs.plains[0].startsWith(QStringLiteral("Das Bild konnte nicht gespeichert werden:\r\n")));
+            QCOMPARE(readFile(path), old);
+        }
+        QCOMPARE(QDir(fx.dir.path()).entryList(QDir::Files | QDir::Hidden).size(), 1 + int(name != QStringLiteral("Karomat.ini")));
     }
 };
 

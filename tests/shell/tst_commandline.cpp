@@ -1,0 +1,161 @@
+// The command line without a window: which option fills which field, every mistake found before
+// anything needs a display, and the sheets written with --pdf only where the player meant them.
+#include "shell/commandline.h"
+#include "shell/print.h"
+#include "support/child.h"
+#include "support/files.h"
+
+#include <QTemporaryDir>
+#include <QTest>
+#include <sys/resource.h>
+
+using namespace karomat;
+using namespace karomat::test;
+
+namespace {
+const QByteArray Designs = "[zwei Banden]\r\n"
+                           "Test1={400|150|180|230|120|90|565|4|565|4|565|4|565|4|565|4}158|408|302|300;302|300|42|120;42|120|237|187;(eins)\r\n"
+                           "Abc={400|150|180|230|120|90|565|4|565|4|565|4|565|4|565|4}158|408|302|300;302|300|42|120;42|120|237|187;(zwei)\r\n";
+const QString NoValue = QStringLiteral("Nach einer Option fehlt ihr Wert: --designs und --pdf brauchen einen "
+                                       "Dateinamen, --banden die Anzahl der Banden.");
+} // namespace
+
+class TestCommandLine : public QObject {
+    Q_OBJECT
+private slots:
+    void fields_data()
+    {
+        QTest::addColumn<QStringList>("arguments");
+        QTest::addColumn<QString>("fields"); // help, version, designs, pdf, cushions
+        QTest::addColumn<QString>("error");
+        const QString none;
+        QTest::newRow("nothing") << QStringList{} << "0|0|||" << none;
+        QTest::newRow("--help") << QStringList{"--help"} << "1|0|||" << none;
+        QTest::newRow("-h") << QStringList{"-h"} << "1|0|||" << none;
+        QTest::newRow("--version") << QStringList{"--version"} << "0|1|||" << none;
+        QTest::newRow("-v") << QStringList{"-v"} << "0|1|||" << none;
+        QTest::newRow("--designs") << QStringList{"--designs", "club.ini"} << "0|0|club.ini||" << none;
+        QTest::newRow("--designs=") << QStringList{"--designs=a b.ini"} << "0|0|a b.ini||" << none;
+        QTest::newRow("--pdf") << QStringList{"--pdf", "b.pdf"} << "0|0||b.pdf|" << none;
+        QTest::newRow("--designs and --pdf") << QStringList{"--designs", "club.ini", "--pdf", "b.pdf"}
+                                             << "0|0|club.ini|b.pdf|" << none;
+        QTest::newRow("--pdf and --designs") << QStringList{"--pdf", "b.pdf", "--designs", "club.ini"}
+                                             << "0|0|club.ini|b.pdf|" << none;
+        QTest::newRow("--pdf --banden") << QStringList{"--pdf", "b.pdf", "--banden", "drei Banden"}
+                                        << "0|0||b.pdf|drei Banden" << none;
+        QTest::newRow("all three") << QStringList{"--banden=eine Bande", "--designs", "c.ini", "--pdf", "b.pdf"}
+                                   << "0|0|c.ini|b.pdf|eine Bande" << none;
+        QTest::newRow("Qt's own options pass") << QStringList{"-platform", "offscreen", "-style", "fusion", "-reverse", "--designs", "c.ini"}
+                                               << "0|0|c.ini||" << none;
+        // Mistakes, each in German.
+        QTest::newRow("--designs without a file") << QStringList{"--designs"} << "0|0|||" << NoValue;
+        QTest::newRow("--pdf without a file") << QStringList{"--pdf"} << "0|0|||" << NoValue;
+        QTest::newRow("--pdf with an empty name") << QStringList{"--pdf", ""} << "0|0|||"
+                                                  << QStringLiteral("--pdf braucht einen Dateinamen.");
+        QTest::newRow("--banden without --pdf") << QStringList{"--banden", "zwei Banden"} << "0|0|||zwei Banden"
+                                                << QStringLiteral("--banden gilt nur zusammen mit --pdf.");
+        QTest::newRow("unknown cushion count") << QStringList{"--pdf", "b.pdf", "--banden", "4"} << "0|0||b.pdf|4"
+                                               << QStringLiteral("„4“ ist keine Anzahl der Banden (eine Bande, zwei "
+                                                                 "Banden, drei Banden, vier Banden).");
+        QTest::newRow("unknown option") << QStringList{"--bogus"} << "0|0|||" << QStringLiteral("Unbekannte Option: bogus");
+        QTest::newRow("unknown option with --pdf") << QStringList{"--pdf", "x.pdf", "--bogus", "4"} << "0|0|||"
+                                                   << QStringLiteral("Unbekannte Option: bogus");
+        QTest::newRow("stray argument") << QStringList{"x.ini"} << "0|0|||" << QStringLiteral("Unerwartetes Argument: x.ini");
+    }
+    void fields()
+    {
+        QFETCH(QStringList, arguments);
+        QFETCH(QString, fields);
+        QFETCH(QString, error);
+        const CommandLine line = parseCommandLine(QStringList{QStringLiteral("Karomat")} + arguments);
+        QCOMPARE(line.error, error);
+        if (!error.isEmpty() && fields == QStringLiteral("0|0|||"))
+            return; // a line that was not understood fills nothing worth comparing
+        const QString got = QStringList{QString::number(line.help), QString::number(line.version), line.designs, line.pdf,
+                                        line.cushions}
+                                .join(QLatin1Char('|'));
+        QCOMPARE(got, fields);
+    }
+
+    // --pdf: the exit code says what happened; an older file stays unless a whole PDF replaces it.
+    void pdfExitCodes_data()
+    {
+        QTest::addColumn<QString>("target"); // in the test's folder, unless absolute
+        QTest::addColumn<QByteArray>("before"); // what the target holds before; "-" for nothing
+        QTest::addColumn<bool>("designs");
+        QTest::addColumn<int>("code");
+        QTest::newRow("written") << "b.pdf" << QByteArray("-") << true << 0;
+        QTest::newRow("an older PDF is replaced") << "b.pdf" << QByteArray("%PDF-1.4 old") << true << 0;
+        QTest::newRow("an empty file is replaced") << "b.pdf" << QByteArray() << true << 0;
+        QTest::newRow("no designs") << "b.pdf" << QByteArray("-") << false << 1;
+        QTest::newRow("a folder that is not there") << "nicht/da/b.pdf" << QByteArray("-") << true << 1;
+        QTest::newRow("the design file") << "Karomat.ini" << QByteArray("<design file>") << true << 2;
+        QTest::newRow("the design file by another path") << "./sub/../Karomat.ini" << QByteArray("<design file>") << true << 2;
+        QTest::newRow("the design file through a link") << "link.pdf" << QByteArray("<link>") << true << 2;
+        QTest::newRow("a file that is no PDF") << "notes.txt" << QByteArray("meine Notizen") << true << 2;
+        QTest::newRow("a folder") << "sub" << QByteArray("-") << true << 2;
+    }
+    void pdfExitCodes()
+    {
+        QFETCH(QString, target);
+        QFETCH(QByteArray, before);
+        QFETCH(bool, designs);
+        QFETCH(int, code);
+        QTemporaryDir dir;
+        QVERIFY(QDir(dir.path()).mkdir(QStringLiteral("sub")));
+        const QString ini = dir.filePath(QStringLiteral("Karomat.ini"));
+        writeFile(ini, designs ? Designs : QByteArray("[zwei Banden]\r\n"));
+        const QString pdf = dir.filePath(target);
+        if (before == "<link>")
+            QVERIFY(QFile::link(ini, pdf));
+        else if (before != "-" && before != "<design file>")
+            writeFile(pdf, before);
+        const QByteArray iniBefore = readFile(ini);
+        const QByteArray pdfBefore = readFile(pdf);
+        QCOMPARE(writePdf(pdf, ini, QString(), QLocale::c()), code);
+        QCOMPARE(readFile(ini), iniBefore); // the designs are never touched
+        if (code == 0)
+            QVERIFY(readFile(pdf).startsWith("%PDF-"));
+        else
+            QCOMPARE(readFile(pdf), pdfBefore);
+        const QStringList left = QDir(dir.path()).entryList(QDir::Files | QDir::Hidden | QDir::System);
+        QVERIFY2(left.filter(QStringLiteral("tmp")).isEmpty(), qPrintable(left.join(QLatin1Char(' '))));
+    }
+
+    // A disk that fills up: the run fails with exit 1 and the older PDF is still whole.
+    void pdfIntoAFullDiskKeepsTheOldFile()
+    {
+        QTemporaryDir dir;
+        const QString ini = dir.filePath(QStringLiteral("Karomat.ini"));
+        writeFile(ini, Designs);
+        const QString pdf = dir.filePath(QStringLiteral("b.pdf"));
+        const QByteArray old = "%PDF-1.4 an older good sheet";
+        writeFile(pdf, old);
+        const QString result = inChild(
+            [] {
+                const rlimit limit{4096, 4096}; // far less than two sheets take
+                return ::signal(SIGXFSZ, SIG_IGN) != SIG_ERR && setrlimit(RLIMIT_FSIZE, &limit) == 0;
+            },
+            [&] { return QString::number(writePdf(pdf, ini, QString(), QLocale::c())); });
+        QCOMPARE(result, QStringLiteral("1"));
+        QCOMPARE(readFile(pdf), old);
+        QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden).size(), 2);
+    }
+
+    // The sheets follow the list's order, not the file's: "Abc" comes before "Test1".
+    void sheetsFollowTheListsOrder()
+    {
+        QTemporaryDir dir;
+        const QString ini = dir.filePath(QStringLiteral("Karomat.ini"));
+        writeFile(ini, Designs + "\r\n[eine Bande]\r\nzulu={1|2|3|4|5|6|7|8|9|10|11|12|13|14|15|16}1|2|3|4;5|6|7|8;()\r\n"
+                                 "\xC4rger={1|2|3|4|5|6|7|8|9|10|11|12|13|14|15|16}1|2|3|4;5|6|7|8;()\r\n");
+        QStringList order;
+        for (const SheetDesign &s : sheetsFor(ini, QString(), QString(), QLocale::c()))
+            order << s.cushions + QLatin1Char('/') + s.name;
+        QCOMPARE(order, (QStringList{QStringLiteral("eine Bande/Ärger"), QStringLiteral("eine Bande/zulu"),
+                                     QStringLiteral("zwei Banden/Abc"), QStringLiteral("zwei Banden/Test1")}));
+    }
+};
+
+QTEST_MAIN(TestCommandLine)
+#include "tst_commandline.moc"
