@@ -14,6 +14,7 @@ bool Form1::eventFilter(QObject *watched, QEvent *event)
     if (watched == txtDesignInfo->viewport())
         return descriptionBoxEvent(event) || QWidget::eventFilter(watched, event);
     const QEvent::Type type = event->type();
+    // A shortcut is offered to the focused control first; it may keep the key for itself.
     if (type == QEvent::ShortcutOverride && watched == focusWidget()
         && windowTakesShortcut(*static_cast<QKeyEvent *>(event))) {
         event->ignore(); // not the control's: the window's shortcut runs

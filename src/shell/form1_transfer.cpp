@@ -74,11 +74,13 @@ bool Form1::windowTakesShortcut(const QKeyEvent &key) const
     // The picture and the sheets belong to the window wherever the focus is.
     if (isCtrl(key, Qt::Key_E) || isCtrl(key, Qt::Key_P))
         return true;
-    // The focus starts in the cushion-count box: a design pasted or copied there is meant for
-    // the list, unless the player is plainly working on the box's own text.
-    if (focusWidget() != cmbBandenAnz || !(isCtrl(key, Qt::Key_C) || isCtrl(key, Qt::Key_V)))
+    // The focus starts in the cushion-count box: design text pasted there is meant for the
+    // list, and so is a copy when no text of the box is selected.
+    if (focusWidget() != cmbBandenAnz)
         return false;
-    return holdsDesignText(m_services.clipboard->text()) || !cmbBandenAnz->lineEdit()->hasSelectedText();
+    if (isCtrl(key, Qt::Key_V))
+        return holdsDesignText(m_services.clipboard->text());
+    return isCtrl(key, Qt::Key_C) && !cmbBandenAnz->lineEdit()->hasSelectedText();
 }
 
 void Form1::CopyDesign()

@@ -31,6 +31,8 @@ void showActive(Form1 &f)
 }
 
 void ctrl(QWidget *w, Qt::Key key) { QTest::keyClick(w, key, Qt::ControlModifier); }
+// Where the window system delivers a key: the application's focus object.
+QWidget *keyTarget() { return qobject_cast<QWidget *>(QApplication::focusObject()); }
 } // namespace
 
 class TestTransfer : public QObject {
@@ -303,33 +305,33 @@ private slots:
         const QString before = f.cmbBandenAnz->currentText();
 
         fx.clipboard.contents = QStringLiteral("[eine Bande]\nNeu=") + TwoGroups + QLatin1Char('\n');
-        ctrl(f.cmbBandenAnz, Qt::Key_V);
+        ctrl(keyTarget(), Qt::Key_V);
         QCOMPARE(fx.dialogs.notices, QStringList{QStringLiteral("1 Design eingefügt, 0 übersprungen.")});
         QCOMPARE(f.cmbBandenAnz->currentText(), before);
         QVERIFY(fx.readIni().contains("Neu="));
 
-        ctrl(f.cmbBandenAnz, Qt::Key_E);
+        ctrl(keyTarget(), Qt::Key_E);
         QCOMPARE(pictures, 1);
         fx.chooseCushions(QStringLiteral("zwei Banden"));
         f.lstDesign->setCurrentRow(0);
         f.cmbBandenAnz->setFocus();
-        ctrl(f.cmbBandenAnz, Qt::Key_P);
+        ctrl(keyTarget(), Qt::Key_P);
         QCOMPARE(printers, 1);
         f.txtDesignInfo->setFocus();
-        ctrl(f.txtDesignInfo, Qt::Key_E);
+        ctrl(keyTarget(), Qt::Key_E);
         QCOMPARE(pictures, 2);
 
         // Nothing selected in the box: Ctrl+C copies the design.
         f.cmbBandenAnz->setFocus();
         f.cmbBandenAnz->lineEdit()->deselect();
-        ctrl(f.cmbBandenAnz, Qt::Key_C);
+        ctrl(keyTarget(), Qt::Key_C);
         QVERIFY(fx.clipboard.contents.startsWith(QStringLiteral("[zwei Banden]\nTest1=")));
         // Plain text over the selected text: the box's own paste.
         fx.clipboard.contents = QStringLiteral("drei Banden");
         QApplication::clipboard()->setText(fx.clipboard.contents);
         f.cmbBandenAnz->lineEdit()->selectAll();
         const int dialogs = fx.dialogs.total();
-        ctrl(f.cmbBandenAnz, Qt::Key_V);
+        ctrl(keyTarget(), Qt::Key_V);
         QCOMPARE(fx.dialogs.total(), dialogs);
         QCOMPARE(f.cmbBandenAnz->currentText(), QStringLiteral("drei Banden"));
     }
