@@ -1,8 +1,10 @@
 #include "base/dialogs.h"
 
+#include <QDesktopServices>
 #include <QDialog>
 #include <QLabel>
 #include <QMessageBox>
+#include <QAbstractButton>
 
 namespace karomat {
 
@@ -33,6 +35,11 @@ QString Dialogs::linkText(const QUrl &link)
     return link.isLocalFile() ? link.toLocalFile() : link.toString();
 }
 
+UrlOpener desktopOpener()
+{
+    return [](const QUrl &url) { return QDesktopServices::openUrl(url); };
+}
+
 void QtDialogs::noticeLink(const QString &lead, const QUrl &link)
 {
     // Our own words and an address we chose, escaped, so the link can be clicked.
@@ -43,9 +50,26 @@ void QtDialogs::noticeLink(const QString &lead, const QUrl &link)
                     QMessageBox::Ok, m_parent);
     box.setTextFormat(Qt::RichText);
     box.setTextInteractionFlags(Qt::TextBrowserInteraction);
-    // Followed in the desktop's browser.
-    if (auto *label = box.findChild<QLabel *>(QStringLiteral("qt_msgbox_label")))
-        label->setOpenExternalLinks(true);
+    box.setDefaultButton(QMessageBox::Ok);
+    QAbstractButton *ok = box.button(QMessageBox::Ok);
+    // Followed in the desktop's browser; a desktop without one (no xdg-open) gets the address
+    // to open by hand.
+    if (auto *label = box.findChild<QLabel *>(QStringLiteral("qt_msgbox_label"))) {
+        label->setOpenExternalLinks(false);
+        QObject::connect(label, &QLabel::linkActivated, &box, [this, &box, ok, link] {
+            if (!m_open || !m_open(link)) {
+                box.setInformativeText(QStringLiteral("Der Browser ließ sich nicht öffnen. Bitte öffnen Sie von Hand:\n")
+                                       + linkText(link));
+                for (QLabel *shown : box.findChildren<QLabel *>())
+                    if (shown->text() == box.informativeText()) {
+                        shown->setTextFormat(Qt::PlainText);
+                        shown->setTextInteractionFlags(Qt::TextSelectableByMouse);
+                    }
+            }
+            // The clicked link keeps the keyboard otherwise, and Return would follow it again.
+            ok->setFocus();
+        });
+    }
     box.exec();
 }
 

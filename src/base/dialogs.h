@@ -24,11 +24,16 @@ public:
     static QString linkText(const QUrl &link);
 };
 
+// Hands a link to the desktop (its browser or file viewer); false when that failed.
+using UrlOpener = std::function<bool(const QUrl &)>;
+UrlOpener desktopOpener();
+
 // Message boxes titled "Karomat", modal over parent, showing their text as plain text.
 class QtDialogs : public Dialogs {
 public:
     explicit QtDialogs(QWidget *parent = nullptr) : m_parent(parent) {}
     void setParent(QWidget *parent) { m_parent = parent; }
+    void setUrlOpener(UrlOpener open) { m_open = std::move(open); }
     void notice(const QString &text) override;
     bool ask(const QString &text) override;
     void plain(const QString &text) override;
@@ -36,6 +41,7 @@ public:
 
 private:
     QWidget *m_parent;
+    UrlOpener m_open = desktopOpener();
 };
 
 // Runs a dialog modally; tests fill in and close the dialog instead.

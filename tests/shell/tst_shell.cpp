@@ -30,6 +30,33 @@ class TestShell : public QObject {
         QVERIFY(QTest::qWaitForWindowActive(&f));
     }
 
+    // Runs check on the message box that opens next, then closes it if the check left it open,
+    // so that a failed check cannot keep the test waiting on a box.
+    static void onNextBox(const std::function<void(QMessageBox *)> &check)
+    {
+        QTimer::singleShot(0, [check] {
+            auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+            QVERIFY(box);
+            check(box);
+            if (box->isVisible())
+                box->done(QMessageBox::Cancel);
+        });
+    }
+
+    // Follows the message's link as a keyboard user does: Tab until the link is chosen (the
+    // label first, then its link), then Return.
+    static void followLink(QMessageBox *box)
+    {
+        auto *label = box->findChild<QLabel *>(QStringLiteral("qt_msgbox_label"));
+        QVERIFY(label);
+        box->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(box));
+        for (int tabs = 0; tabs < 4 && !(QApplication::focusWidget() == label && label->hasSelectedText()); ++tabs)
+            QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : box, Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget(), label);
+        QTest::keyClick(label, Qt::Key_Return);
+    }
+
 private slots:
     void stateRightAfterTheLoad()
     {
@@ -245,16 +272,62 @@ private slots:
         QCOMPARE(helpLocation(program), QUrl::fromLocalFile(QFileInfo(guide.fileName()).canonicalFilePath()));
         // The box shows the path, and the link can be followed.
         QtDialogs dialogs;
-        QTimer::singleShot(0, [&] {
-            auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
-            QVERIFY(box);
-            auto *label = box->findChild<QLabel *>(QStringLiteral("qt_msgbox_label"));
-            QVERIFY(label && label->openExternalLinks());
+        QList<QUrl> opened;
+        dialogs.setUrlOpener([&opened](const QUrl &url) {
+            opened << url;
+            return true;
+        });
+        onNextBox([](QMessageBox *box) {
             QVERIFY(box->text().contains(QStringLiteral("href=\"file://")));
             QVERIFY(box->text().startsWith(QStringLiteral("Hilfe finden Sie auf ")));
-            box->button(QMessageBox::Ok)->click();
+            followLink(box);
         });
         dialogs.noticeLink(QStringLiteral("Hilfe finden Sie auf "), helpLocation(program));
+        QCOMPARE(opened, QList<QUrl>({helpLocation(program)}));
+    }
+
+    // The link is handed to the desktop; where nothing opens it (no xdg-open), the box shows
+    // the guide's path to be opened by hand. Either way Return still closes the box after it.
+    void helpLinkWithoutABrowser_data()
+    {
+        QTest::addColumn<bool>("opens");
+        QTest::newRow("the desktop opens it") << true;
+        QTest::newRow("nothing opens it") << false;
+    }
+    void helpLinkWithoutABrowser()
+    {
+        QFETCH(bool, opens);
+        const QUrl guide = QUrl::fromLocalFile(QStringLiteral("/usr/share/doc/karomat/anleitung.html"));
+        QtDialogs dialogs;
+        QList<QUrl> opened;
+        dialogs.setUrlOpener([&opened, opens](const QUrl &url) {
+            opened << url;
+            return opens;
+        });
+        QString informative;
+        bool selectable = false, closedByReturn = false;
+        onNextBox([&](QMessageBox *box) {
+            followLink(box);
+            informative = box->informativeText();
+            for (QLabel *label : box->findChildren<QLabel *>())
+                if (!informative.isEmpty() && label->text() == informative) {
+                    QTRY_VERIFY(label->isVisible()); // a label added to a shown box shows next
+                    selectable = label->textFormat() == Qt::PlainText
+                                 && (label->textInteractionFlags() & Qt::TextSelectableByMouse);
+                }
+            QWidget *focused = QApplication::focusWidget() ? QApplication::focusWidget() : box;
+            QTest::keyClick(focused, Qt::Key_Return);
+            closedByReturn = !box->isVisible();
+        });
+        dialogs.noticeLink(QStringLiteral("Hilfe finden Sie auf "), guide);
+        QCOMPARE(opened, QList<QUrl>({guide}));
+        QVERIFY(closedByReturn);
+        if (opens) {
+            QCOMPARE(informative, QString());
+        } else {
+            QVERIFY(informative.endsWith(QStringLiteral("\n/usr/share/doc/karomat/anleitung.html")));
+            QVERIFY(selectable);
+        }
     }
 
     // Where the designs live.
