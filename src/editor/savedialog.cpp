@@ -53,12 +53,14 @@ frmSave::frmSave(QString &designName, QString &designInfo, QWidget *parent)
     setModal(true);
 
     txtDesignName = place(new QLineEdit(this), 95, 8, 275, 23);
-    txtDesignName->setToolTip(QStringLiteral("max. 20 Zeichen"));
-    txtDesignName->setValidator(new FilterValidator(NameFilterSet, 20, txtDesignName));
+    txtDesignName->setToolTip(QStringLiteral("max. %1 Zeichen").arg(MaxNameLength));
+    txtDesignName->setValidator(new FilterValidator(NameFilterSet, MaxNameLength, txtDesignName));
     txtDesignInfo = place(new QLineEdit(this), 95, 39, 275, 118);
-    txtDesignInfo->setToolTip(QStringLiteral("max. 150 Zeichen"));
+    txtDesignInfo->setToolTip(QStringLiteral("max. %1 Zeichen").arg(MaxDescriptionLength));
     txtDesignInfo->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    txtDesignInfo->setValidator(new FilterValidator(InfoFilterSet, 150, txtDesignInfo));
+    // A paste is cut as it comes in (the box takes at most 32767 characters before the
+    // validator sees them), so a huge clipboard stays cheap.
+    txtDesignInfo->setValidator(new FilterValidator(InfoFilterSet, MaxDescriptionLength, txtDesignInfo));
     cmdAbbruch = place(new QPushButton(QStringLiteral("&Abbrechen"), this), 94, 166, 131, 22);
     cmdSave = place(new QPushButton(QStringLiteral("&Speichern"), this), 238, 166, 131, 22);
     cmdSave->setDefault(true);
@@ -93,7 +95,7 @@ frmSave::frmSave(QString &designName, QString &designInfo, QWidget *parent)
 
     // Opening: the name is empty and has the focus; the description offered is the last one.
     m_designName.clear();
-    txtDesignInfo->setText(withoutCharacters(m_designInfo, InfoFilterSet).left(150));
+    txtDesignInfo->setText(withoutCharacters(m_designInfo, InfoFilterSet).left(MaxDescriptionLength));
     txtDesignName->setFocus();
     if (parent) {
         const QRect p = parent->window()->geometry();

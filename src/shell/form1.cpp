@@ -1,6 +1,7 @@
 #include "shell/form1.h"
 
 #include "base/assets.h"
+#include "base/boundedtextedit.h"
 #include "base/clicklabel.h"
 #include "base/numbers.h"
 #include "base/widgetkit.h"
@@ -186,7 +187,15 @@ void Form1::buildDesignFrame()
     cmdSaveDesign = button(Frame2, QStringLiteral("Design &Speichern"), 137, 191, 181, 25);
     cmdSaveDesign->setEnabled(false);
 
-    txtDesignInfo = place(new QPlainTextEdit(Frame4), 9, 16, 164, 74);
+    // The box holds no more than a stored description may: a pasted page would freeze it.
+    auto *info = new BoundedTextEdit(MaxDescriptionLength, Frame4);
+    info->onCut = [this] {
+        m_services.dialogs->notice(QStringLiteral("Die Beschreibung darf höchstens %1 Zeichen lang sein; "
+                                                  "der Rest wurde abgeschnitten.")
+                                       .arg(MaxDescriptionLength));
+    };
+    txtDesignInfo = place(info, 9, 16, 164, 74);
+    txtDesignInfo->setToolTip(QStringLiteral("max. %1 Zeichen").arg(MaxDescriptionLength));
     txtDesignInfo->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     txtDesignInfo->setTabChangesFocus(true);
     setTextColour(txtDesignInfo, QColor(0xFF, 0x80, 0x80));

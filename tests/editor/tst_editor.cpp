@@ -442,6 +442,109 @@ private slots:
         QCOMPARE(f.picBall[0]->Top(), shown ? 400.0f : float(homePlace(0).y()));
     }
 
+    // The description box takes no more than a stored description may hold: a paste is cut
+    // before it reaches the box (a long line would freeze the window) and the player is told.
+    void descriptionBoxCutsPastes_data()
+    {
+        QTest::addColumn<int>("before");      // characters already in the box
+        QTest::addColumn<bool>("selectAll");  // the paste replaces them
+        QTest::addColumn<int>("pasted");      // characters on the clipboard
+        QTest::addColumn<int>("kept");        // of those, kept
+        QTest::addColumn<bool>("told");
+        QTest::newRow("short paste kept whole") << 0 << false << 12 << 12 << false;
+        QTest::newRow("exactly what fits") << 140 << false << 10 << 10 << false;
+        QTest::newRow("10 MiB cut to the first 150") << 0 << false << 10 * 1024 * 1024 << 150 << true;
+        QTest::newRow("nearly full box takes the rest") << 145 << false << 10 << 5 << true;
+        QTest::newRow("full box takes nothing") << 150 << false << 3 << 0 << true;
+        QTest::newRow("pasted over the whole text") << 150 << true << 10 * 1024 * 1024 << 150 << true;
+    }
+    void descriptionBoxCutsPastes()
+    {
+        QFETCH(int, before);
+        QFETCH(bool, selectAll);
+        QFETCH(int, pasted);
+        QFETCH(int, kept);
+        QFETCH(bool, told);
+        Fixture fx;
+        Form1 &f = fx.f();
+        f.show();
+        QString clip(pasted, Qt::Uninitialized);
+        for (int k = 0; k < pasted; ++k)
+            clip[k] = QChar(char16_t(u'a' + k % 26));
+        QApplication::clipboard()->setText(clip);
+        f.txtDesignInfo->setPlainText(QString(before, u'x'));
+        f.txtDesignInfo->setFocus();
+        f.txtDesignInfo->moveCursor(QTextCursor::End);
+        if (selectAll)
+            f.txtDesignInfo->selectAll();
+        QTest::keyClick(f.txtDesignInfo, Qt::Key_V, Qt::ControlModifier);
+        QCOMPARE(f.txtDesignInfo->toPlainText(), (selectAll ? QString() : QString(before, u'x')) + clip.left(kept));
+        const QStringList expected = {
+            QStringLiteral("Die Beschreibung darf höchstens 150 Zeichen lang sein; der Rest wurde abgeschnitten.")};
+        QCOMPARE(fx.dialogs.notices, told ? expected : QStringList());
+        QVERIFY(!QFile::exists(fx.iniPath())); // text for the box, not designs
+    }
+
+    // Typing stops at the limit too; a line break is a character. A description stored longer
+    // by hand is shown whole, and typing into it is refused.
+    void descriptionBoxRefusesTypingAtTheLimit_data()
+    {
+        QTest::addColumn<QString>("before");
+        QTest::addColumn<bool>("selectAll");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<bool>("lineBreak"); // Return after typing
+        QTest::addColumn<QString>("after");
+        const QString full(150, u'x');
+        QTest::newRow("within the limit") << QString() << false << "Bande" << true << "Bande\n";
+        QTest::newRow("stops at 150") << QString(148, u'x') << false << "abc" << false << QString(148, u'x') + "ab";
+        QTest::newRow("no line break when full") << full << false << "" << true << full;
+        QTest::newRow("typed over a selection") << full << true << "neu" << true << "neu\n";
+        QTest::newRow("stored longer by hand") << QString(1000, u'y') << false << "z" << true << QString(1000, u'y');
+    }
+    void descriptionBoxRefusesTypingAtTheLimit()
+    {
+        QFETCH(QString, before);
+        QFETCH(bool, selectAll);
+        QFETCH(QString, typed);
+        QFETCH(bool, lineBreak);
+        QFETCH(QString, after);
+        Fixture fx;
+        Form1 &f = fx.f();
+        f.show();
+        f.txtDesignInfo->setPlainText(before);
+        f.txtDesignInfo->setFocus();
+        f.txtDesignInfo->moveCursor(QTextCursor::End);
+        if (selectAll)
+            f.txtDesignInfo->selectAll();
+        QTest::keyClicks(f.txtDesignInfo, typed);
+        if (lineBreak)
+            QTest::keyClick(f.txtDesignInfo, Qt::Key_Return);
+        QCOMPARE(f.txtDesignInfo->toPlainText(), after);
+        QCOMPARE(fx.dialogs.total(), 0);
+    }
+
+    // The save dialog's description box cuts a huge paste as cheaply, to the same limit.
+    void dialogCutsAHugePaste_data()
+    {
+        QTest::addColumn<int>("before");
+        QTest::newRow("empty box") << 0;
+        QTest::newRow("box with text") << 100;
+    }
+    void dialogCutsAHugePaste()
+    {
+        QFETCH(int, before);
+        QString n, i = QString(before, u'x');
+        frmSave d(n, i, nullptr);
+        QString clip(10 * 1024 * 1024, Qt::Uninitialized);
+        for (qsizetype k = 0; k < clip.size(); ++k)
+            clip[k] = QChar(char16_t(u'a' + k % 26));
+        QApplication::clipboard()->setText(clip);
+        d.txtDesignInfo->setFocus();
+        d.txtDesignInfo->end(false);
+        QTest::keyClick(d.txtDesignInfo, Qt::Key_V, Qt::ControlModifier);
+        QCOMPARE(d.txtDesignInfo->text(), QString(before, u'x') + clip.left(MaxDescriptionLength - before));
+    }
+
     // A section written twice by hand: a design of the second copy can be deleted too, and a
     // delete that finds nothing says so.
     void deletingFromASecondCopyOfASection()
