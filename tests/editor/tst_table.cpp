@@ -167,6 +167,38 @@ private slots:
         QCOMPARE(QList<float>({l.x1, l.y1, l.x2, l.y2}), QList<float>({afterSecond.x1, afterSecond.y1, afterSecond.x2, afterSecond.y2}));
     }
 
+    // A segment is complete only when every coordinate lies above 0: an end at 0 is as unset as
+    // one below it, whichever of the four it is and in whichever segment that counts.
+    void segmentCompleteness_data()
+    {
+        QTest::addColumn<int>("lane");       // the segment given the coordinate
+        QTest::addColumn<int>("coordinate"); // x1, y1, x2, y2
+        QTest::addColumn<float>("value");
+        QTest::addColumn<bool>("complete");  // with three segments counted
+        const char *names[4] = {"x1", "y1", "x2", "y2"};
+        for (int c = 0; c < 4; ++c) {
+            QTest::addRow("%s of 0", names[c]) << 0 << c << 0.0f << false;
+            QTest::addRow("%s below 0", names[c]) << 0 << c << -1.0f << false;
+            QTest::addRow("%s just above 0", names[c]) << 0 << c << 0.01f << true;
+        }
+        QTest::newRow("last counted segment, 0") << 2 << 3 << 0.0f << false;
+        QTest::newRow("last counted segment, unset") << 2 << 0 << Unset << false;
+        QTest::newRow("segment not counted, 0") << 3 << 1 << 0.0f << true;
+    }
+    void segmentCompleteness()
+    {
+        QFETCH(int, lane);
+        QFETCH(int, coordinate);
+        QFETCH(float, value);
+        QFETCH(bool, complete);
+        Lanes lanes;
+        for (Line &l : lanes)
+            l = {10, 20, 30, 40};
+        float *ends[4] = {&lanes[lane].x1, &lanes[lane].y1, &lanes[lane].x2, &lanes[lane].y2};
+        *ends[coordinate] = value;
+        QCOMPARE(designComplete(lanes, 3), complete);
+    }
+
     void completeness()
     {
         Lanes lanes;

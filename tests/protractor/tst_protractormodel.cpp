@@ -50,6 +50,43 @@ private slots:
         QVERIFY(m.MeasureOn);
     }
 
+    // A handle covers left <= x < left + width and top <= y < top + height: its last column
+    // and row are its own, the next ones are not. Handle 2 lies apart here.
+    void pressFindsTheHandleEdges_data()
+    {
+        QTest::addColumn<QPointF>("at");
+        QTest::addColumn<int>("handle");
+        // handle 1 at (10, 10), 10 x 5: columns 10 to 19, rows 10 to 14
+        QTest::newRow("left edge") << QPointF(10, 12) << 1;
+        QTest::newRow("left of it") << QPointF(9, 12) << 0;
+        QTest::newRow("just left of it") << QPointF(9.9, 12) << 0;
+        QTest::newRow("right edge") << QPointF(19, 12) << 1;
+        QTest::newRow("within the right edge") << QPointF(19.9, 12) << 1;
+        QTest::newRow("right of it") << QPointF(20, 12) << 0;
+        QTest::newRow("top edge") << QPointF(12, 10) << 1;
+        QTest::newRow("above it") << QPointF(12, 9) << 0;
+        QTest::newRow("bottom edge") << QPointF(12, 14) << 1;
+        QTest::newRow("within the bottom edge") << QPointF(12, 14.9) << 1;
+        QTest::newRow("below it") << QPointF(12, 15) << 0;
+        QTest::newRow("bottom right corner") << QPointF(19, 14) << 1;
+        QTest::newRow("past the corner") << QPointF(20, 15) << 0;
+        // handle 2 at (50, 30), 10 x 5
+        QTest::newRow("handle 2, right edge") << QPointF(59, 32) << 2;
+        QTest::newRow("handle 2, right of it") << QPointF(60, 32) << 0;
+        QTest::newRow("handle 2, bottom edge") << QPointF(52, 34) << 2;
+        QTest::newRow("handle 2, below it") << QPointF(52, 35) << 0;
+        QTest::newRow("handle 2, left of it") << QPointF(49, 32) << 0;
+        QTest::newRow("handle 2, above it") << QPointF(52, 29) << 0;
+    }
+    void pressFindsTheHandleEdges()
+    {
+        QFETCH(QPointF, at);
+        QFETCH(int, handle);
+        ProtractorModel m = ready();
+        m.press(at, QRect(10, 10, 10, 5), QRect(50, 30, 10, 5));
+        QCOMPARE(m.DraggedHandle, handle);
+    }
+
     // The overlay reports where the table changed: the old place and the new one.
     void overlayReportsWhatToRepaint()
     {

@@ -16,6 +16,8 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScrollBar>
+#include <sys/stat.h>
+#include <unistd.h>
 
 using namespace karomat;
 using namespace karomat::test;
@@ -187,43 +189,68 @@ private slots:
         QVERIFY(f.isVisible());
     }
 
-    // The lock lives where no other user can make it first.
+    // The lock lives where no other user can make it first: only a folder of the user's own,
+    // named by an absolute path, that no one else can write, and that is no link (a link could
+    // be turned elsewhere). Anything else falls back to a private folder in the cache.
     void instanceLockIsPrivate_data()
     {
-        QTest::addColumn<QString>("runtime"); // "" unset; "open" a folder anyone may write
+        QTest::addColumn<QString>("runtime"); // how XDG_RUNTIME_DIR is given, see below
+        QTest::addColumn<int>("mode");        // the runtime folder's permissions, where one is made
         QTest::addColumn<bool>("usesRuntime");
-        QTest::newRow("private runtime folder") << QStringLiteral("private") << true;
-        QTest::newRow("unset") << QString() << false;
-        QTest::newRow("folder others can write") << QStringLiteral("open") << false;
-        QTest::newRow("missing folder") << QStringLiteral("missing") << false;
-        QTest::newRow("relative path") << QStringLiteral("relative") << false;
+        QTest::newRow("private runtime folder") << QStringLiteral("folder") << 0700 << true;
+        QTest::newRow("unset") << QString() << 0 << false;
+        QTest::newRow("folder others can write") << QStringLiteral("folder") << 0777 << false;
+        QTest::newRow("folder its group can write") << QStringLiteral("folder") << 0720 << false;
+        QTest::newRow("folder only others can write") << QStringLiteral("folder") << 0702 << false;
+        QTest::newRow("folder of another user") << QStringLiteral("foreign") << 0700 << false;
+        QTest::newRow("missing folder") << QStringLiteral("missing") << 0 << false;
+        QTest::newRow("relative path") << QStringLiteral("relative") << 0 << false;
+        QTest::newRow("relative path to a private folder") << QStringLiteral("relative folder") << 0700 << false;
+        QTest::newRow("link to a private folder") << QStringLiteral("link") << 0700 << false;
     }
     void instanceLockIsPrivate()
     {
         QFETCH(QString, runtime);
+        QFETCH(int, mode);
         QFETCH(bool, usesRuntime);
+        if (runtime == QStringLiteral("foreign") && ::geteuid() != 0)
+            QSKIP("only root can give a folder to another user");
         QTemporaryDir home;
-        const QByteArray oldRuntime = qgetenv("XDG_RUNTIME_DIR"), oldCache = qgetenv("XDG_CACHE_HOME");
-        qputenv("XDG_CACHE_HOME", home.filePath(QStringLiteral("cache")).toLocal8Bit());
-        QString folder = home.filePath(runtime);
-        if (runtime == QStringLiteral("private") || runtime == QStringLiteral("open"))
+        const QString folder = home.filePath(QStringLiteral("runtime"));
+        if (mode != 0) {
             QVERIFY(QDir().mkpath(folder));
-        QFile::setPermissions(folder, runtime == QStringLiteral("open") ? QFileDevice::Permissions(0x7777)
-                                                                         : QFileDevice::Permissions(0x7700));
-        if (runtime == QStringLiteral("relative"))
-            folder = QStringLiteral("relative");
+            QCOMPARE(::chmod(QFile::encodeName(folder).constData(), mode_t(mode)), 0);
+        }
+        if (runtime == QStringLiteral("foreign"))
+            QCOMPARE(::chown(QFile::encodeName(folder).constData(), Nobody, Nobody), 0);
+        QString given = folder; // "folder", "foreign"
+        if (runtime == QStringLiteral("missing"))
+            given = home.filePath(QStringLiteral("missing"));
+        else if (runtime == QStringLiteral("relative"))
+            given = QStringLiteral("relative");
+        else if (runtime == QStringLiteral("relative folder"))
+            given = QStringLiteral("runtime"); // from home, as the current folder
+        else if (runtime == QStringLiteral("link")) {
+            given = home.filePath(QStringLiteral("link"));
+            QVERIFY(QFile::link(folder, given));
+        }
+
+        const QByteArray oldRuntime = qgetenv("XDG_RUNTIME_DIR"), oldCache = qgetenv("XDG_CACHE_HOME");
+        const QString oldCurrent = QDir::currentPath();
+        qputenv("XDG_CACHE_HOME", home.filePath(QStringLiteral("cache")).toLocal8Bit());
         if (runtime.isEmpty())
             qunsetenv("XDG_RUNTIME_DIR");
         else
-            qputenv("XDG_RUNTIME_DIR", folder.toLocal8Bit());
-
+            qputenv("XDG_RUNTIME_DIR", given.toLocal8Bit());
+        QDir::setCurrent(home.path());
         ProgramInfo p;
         p.baseName = QStringLiteral("Karomat");
         const QString lock = instanceLockPath(p);
+        QDir::setCurrent(oldCurrent);
         qputenv("XDG_RUNTIME_DIR", oldRuntime);
         qputenv("XDG_CACHE_HOME", oldCache);
 
-        const QString expectedFolder = usesRuntime ? folder : home.filePath(QStringLiteral("cache/karomat-locks"));
+        const QString expectedFolder = usesRuntime ? given : home.filePath(QStringLiteral("cache/karomat-locks"));
         QCOMPARE(lock, expectedFolder + QStringLiteral("/Karomat.instance.lock"));
         QVERIFY(isPrivateFolder(expectedFolder));
         QCOMPARE(QFileInfo(expectedFolder).permissions() & 0x0077, QFileDevice::Permissions());
