@@ -1,0 +1,500 @@
+#include "diamond/diamond.h"
+
+#include <QStringList>
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <limits>
+#include <span>
+
+namespace karomat::diamond {
+
+namespace {
+
+// Cushion noses: where a ball's path meets a rail.
+constexpr double NoseLeft = 41, NoseRight = 303, NoseTop = 24, NoseBottom = 543;
+// Mirror axes: the noses swap places (344 − 41 = 303, 567 − 24 = 543).
+constexpr double MirrorX = NoseLeft + NoseRight, MirrorY = NoseTop + NoseBottom;
+// Diamond lines the start and aim values are read on, outside the cushions.
+constexpr double StartRightX = 313, StartBottomY = 555, AimX = 30;
+// Diamonds along the rails, from the top and from the left.
+constexpr double LongDiamond = (NoseBottom - NoseTop) / 8, ShortDiamond = (NoseRight - NoseLeft) / 4;
+// The white ball (piece 0) is 16 x 17 pixels and waits at Left 2 beside the table; restated here
+// because the editor, which owns the pieces, is not below this folder.
+constexpr double BallHalfWidth = 8, BallHalfHeight = 8.5, BallHomeLeft = 2;
+// A reading this close beyond a scale's end still counts as the end: click noise, not a new value.
+constexpr double ScaleSlack = 0.5;
+constexpr double Tiny = 1e-9;
+
+struct Tick {
+    double pos, value;
+};
+// Every scale by ascending position on its line.
+constexpr std::array<Tick, 10> GreyRight{{{24, 0}, {56.5, 10}, {89, 15}, {154, 20}, {219, 25},
+                                          {284, 30}, {349, 35}, {414, 40}, {479, 45}, {555, 50}}};
+constexpr std::array<Tick, 5> GreyBottom{{{105, 90}, {139, 80}, {172, 70}, {236, 60}, {313, 50}}};
+constexpr std::array<Tick, 10> Red{{{24, 0}, {89, 10}, {154, 20}, {219, 30}, {284, 40},
+                                    {349, 50}, {381.5, 60}, {414, 70}, {446.5, 80}, {479, 90}}};
+constexpr std::array<Tick, 9> Green{{{24, 0}, {89, 10}, {154, 20}, {219, 30}, {284, 40},
+                                     {316.5, 50}, {349, 60}, {381.5, 70}, {414, 80}}};
+constexpr std::array<Tick, 3> YellowLeft{{{414, 0}, {479, 10}, {543, 20}}};
+constexpr std::array<Tick, 7> YellowBottom{{{41, 20}, {105, 30}, {150, 40}, {172, 50}, {194, 60},
+                                            {215, 70}, {236, 80}}};
+
+double between(const Tick &a, const Tick &b, double pos)
+{
+    return a.value + (pos - a.pos) * (b.value - a.value) / (b.pos - a.pos);
+}
+
+// Linear between the ticks; beyond the ends continued from the last two ticks.
+std::pair<double, bool> onScale(std::span<const Tick> ticks, double pos)
+{
+    const std::size_t n = ticks.size();
+    if (pos < ticks[0].pos - ScaleSlack)
+        return {between(ticks[0], ticks[1], pos), true};
+    if (pos > ticks[n - 1].pos + ScaleSlack)
+        return {between(ticks[n - 2], ticks[n - 1], pos), true};
+    pos = std::clamp(pos, ticks[0].pos, ticks[n - 1].pos);
+    std::size_t i = 0;
+    while (i + 2 < n && pos > ticks[i + 1].pos)
+        ++i;
+    return {between(ticks[i], ticks[i + 1], pos), false};
+}
+
+using Rails = unsigned; // a set of rails: a corner touches two
+constexpr Rails Left = 1, Right = 2, Top = 4, Bottom = 8;
+
+Rails railsAt(QPointF p)
+{
+    Rails r = 0;
+    // The nearest nose line of each direction; the table is far wider than twice the reach.
+    if (std::abs(p.x() - NoseLeft) <= CushionReach)
+        r |= Left;
+    else if (std::abs(p.x() - NoseRight) <= CushionReach)
+        r |= Right;
+    if (std::abs(p.y() - NoseTop) <= CushionReach)
+        r |= Top;
+    else if (std::abs(p.y() - NoseBottom) <= CushionReach)
+        r |= Bottom;
+    return r;
+}
+
+Rails mirroredRails(Rails r, bool h, bool v)
+{
+    if (h)
+        r = (r & ~(Left | Right)) | (r & Left ? Right : 0u) | (r & Right ? Left : 0u);
+    if (v)
+        r = (r & ~(Top | Bottom)) | (r & Top ? Bottom : 0u) | (r & Bottom ? Top : 0u);
+    return r;
+}
+
+QString number(double v, int decimals, const QLocale &locale)
+{
+    QString s = locale.toString(v, 'f', decimals);
+    s.replace(locale.negativeSign(), QStringLiteral("\u2212"));
+    return s;
+}
+
+// Where on the rails a point lies, in diamonds (real table coordinates).
+QString place(QPointF p, Rails r)
+{
+    static const QLocale German(QLocale::German);
+    const auto diamonds = [](double d) { return German.toString(d, 'f', 1); };
+    if ((r & (Left | Right)) && (r & (Top | Bottom)))
+        return QStringLiteral("in der Ecke %1 %2")
+            .arg(r & Top ? QStringLiteral("oben") : QStringLiteral("unten"),
+                 r & Left ? QStringLiteral("links") : QStringLiteral("rechts"));
+    if (r & (Left | Right))
+        return QStringLiteral("%1 bei %2 Diamanten von oben")
+            .arg(r & Left ? QStringLiteral("links") : QStringLiteral("rechts"),
+                 diamonds((p.y() - NoseTop) / LongDiamond));
+    return QStringLiteral("%1 bei %2 Diamanten von links")
+        .arg(r & Top ? QStringLiteral("oben") : QStringLiteral("unten"),
+             diamonds((p.x() - NoseLeft) / ShortDiamond));
+}
+
+QString where(Rails r)
+{
+    QStringList parts;
+    if (r & Top)
+        parts << QStringLiteral("oben");
+    if (r & Bottom)
+        parts << QStringLiteral("unten");
+    if (r & Left)
+        parts << QStringLiteral("links");
+    if (r & Right)
+        parts << QStringLiteral("rechts");
+    return parts.join(QLatin1Char(' '));
+}
+
+struct Segment {
+    QPointF a, b;
+    QPointF dir() const { return b - a; }
+};
+
+// The point of the line through s at x (or y); nothing when the line runs along it.
+std::optional<QPointF> atX(const Segment &s, double x)
+{
+    const QPointF d = s.dir();
+    if (std::abs(d.x()) < Tiny)
+        return std::nullopt;
+    return QPointF(x, s.a.y() + (x - s.a.x()) * d.y() / d.x());
+}
+
+// S: the ray from origin along dir meets the right diamond line or the bottom one, whichever first.
+std::optional<Value> readStart(QPointF origin, QPointF dir)
+{
+    double tRight = std::numeric_limits<double>::infinity(), tBottom = tRight;
+    if (dir.x() > Tiny)
+        tRight = (StartRightX - origin.x()) / dir.x();
+    if (dir.y() > Tiny)
+        tBottom = (StartBottomY - origin.y()) / dir.y();
+    if (tRight < 0)
+        tRight = std::numeric_limits<double>::infinity();
+    if (tBottom < 0)
+        tBottom = std::numeric_limits<double>::infinity();
+    if (std::isinf(tRight) && std::isinf(tBottom))
+        return std::nullopt;
+    if (tRight <= tBottom) {
+        const QPointF at(StartRightX, origin.y() + tRight * dir.y());
+        const auto [v, ex] = onScale(GreyRight, at.y());
+        return Value{v, at, ex};
+    }
+    const QPointF at(origin.x() + tBottom * dir.x(), StartBottomY);
+    const auto [v, ex] = onScale(GreyBottom, at.x());
+    return Value{v, at, ex};
+}
+
+std::optional<Value> readAim(const Segment &first)
+{
+    const auto at = atX(first, AimX);
+    if (!at)
+        return std::nullopt;
+    const auto [v, ex] = onScale(Red, at->y());
+    return Value{v, *at, ex};
+}
+
+// V: the fourth segment, from the third cushion on, meets the left cushion or the bottom one.
+std::optional<Value> readFourth(const Segment &s)
+{
+    const QPointF d = s.dir();
+    double tLeft = std::numeric_limits<double>::infinity(), tBottom = tLeft;
+    if (d.x() < -Tiny)
+        tLeft = (NoseLeft - s.a.x()) / d.x();
+    if (d.y() > Tiny)
+        tBottom = (NoseBottom - s.a.y()) / d.y();
+    if (std::isinf(tLeft) && std::isinf(tBottom))
+        return std::nullopt;
+    if (tLeft <= tBottom) {
+        const QPointF at(NoseLeft, s.a.y() + tLeft * d.y());
+        const auto [v, ex] = onScale(YellowLeft, at.y());
+        return Value{v, at, ex};
+    }
+    const QPointF at(s.a.x() + tBottom * d.x(), NoseBottom);
+    const auto [v, ex] = onScale(YellowBottom, at.x());
+    return Value{v, at, ex};
+}
+
+QPointF mirrored(QPointF p, bool h, bool v)
+{
+    return {h ? MirrorX - p.x() : p.x(), v ? MirrorY - p.y() : p.y()};
+}
+
+QString reasonFewerCushions() { return QStringLiteral("Weniger als drei Banden"); }
+
+QString reasonBeyondScales(const Reading &r)
+{
+    QStringList names;
+    if (r.start && r.start->extrapolated)
+        names << QStringLiteral("S");
+    if (r.aim && r.aim->extrapolated)
+        names << QStringLiteral("A");
+    if (r.arrival && r.arrival->extrapolated)
+        names << QStringLiteral("T");
+    if (r.fourth && r.fourth->extrapolated)
+        names << QStringLiteral("V");
+    if (names.isEmpty())
+        return {};
+    QString list = names.takeLast();
+    if (!names.isEmpty())
+        list = names.join(QStringLiteral(", ")) + QStringLiteral(" und ") + list;
+    return list + QStringLiteral(" jenseits der Skala, geschätzt");
+}
+
+} // namespace
+
+std::optional<double> Reading::sum() const
+{
+    if (!start || !aim)
+        return std::nullopt;
+    return start->value - aim->value;
+}
+
+Reading readPath(const Lanes &lanes, int segmentCount, std::optional<QPointF> whiteBallCentre)
+{
+    Reading r;
+    const int n = std::clamp(segmentCount, 0, int(lanes.size()));
+    if (n < 3) {
+        r.reason = reasonFewerCushions();
+        return r;
+    }
+    std::array<Segment, 5> seg;
+    for (int i = 0; i < n; ++i) {
+        const Line &l = lanes[std::size_t(i)];
+        if (!(l.x1 > 0 && l.y1 > 0 && l.x2 > 0 && l.y2 > 0)) {
+            r.reason = QStringLiteral("Segment %1 ist nicht gesetzt").arg(i + 1);
+            return r;
+        }
+        seg[std::size_t(i)] = {QPointF(l.x1, l.y1), QPointF(l.x2, l.y2)};
+        const QPointF d = seg[std::size_t(i)].dir();
+        if (std::hypot(d.x(), d.y()) < 1) {
+            r.reason = QStringLiteral("Segment %1 hat keine Länge").arg(i + 1);
+            return r;
+        }
+    }
+
+    // The cushions: each segment's end, and the next one's start, on a common rail.
+    std::array<Rails, 5> cushion{};
+    for (int i = 0; i + 1 < n; ++i) {
+        const Rails end = railsAt(seg[std::size_t(i)].b), next = railsAt(seg[std::size_t(i) + 1].a);
+        if (!end) {
+            r.reason = QStringLiteral("Ende von Segment %1 liegt an keiner Bande").arg(i + 1);
+            return r;
+        }
+        if (!next) {
+            r.reason = QStringLiteral("Anfang von Segment %1 liegt an keiner Bande").arg(i + 2);
+            return r;
+        }
+        cushion[std::size_t(i)] = end & next;
+        if (!cushion[std::size_t(i)]) {
+            r.reason = QStringLiteral("Segment %1 endet %2, Segment %3 beginnt %4")
+                           .arg(QString::number(i + 1), where(end), QString::number(i + 2), where(next));
+            return r;
+        }
+    }
+    cushion[std::size_t(n) - 1] = railsAt(seg[std::size_t(n) - 1].b);
+    if (n == 3 && !cushion[2]) {
+        r.reason = reasonFewerCushions();
+        return r;
+    }
+
+    // Bring the path to the standard shape: first cushion left, second at the top.
+    if (!(cushion[0] & (Left | Right))) {
+        r.reason = QStringLiteral("Erste Bande keine lange Bande (%1)").arg(place(seg[0].b, cushion[0]));
+        return r;
+    }
+    r.mirroredH = !(cushion[0] & Left);
+    const Rails second = mirroredRails(cushion[1], r.mirroredH, false);
+    r.mirroredV = (second & Bottom) && !(second & Top);
+    const bool h = r.mirroredH, v = r.mirroredV;
+    for (int i = 0; i < n; ++i)
+        seg[std::size_t(i)] = {mirrored(seg[std::size_t(i)].a, h, v), mirrored(seg[std::size_t(i)].b, h, v)};
+    const auto real = [h, v](std::optional<Value> &value) {
+        if (value)
+            value->at = mirrored(value->at, h, v);
+    };
+
+    QPointF origin = seg[0].a;
+    if (whiteBallCentre && whiteBallCentre->x() > NoseLeft && whiteBallCentre->x() < NoseRight) {
+        // The ball's foot on the first segment's line, so the line itself stays what was drawn.
+        const QPointF b = mirrored(*whiteBallCentre, h, v), d = seg[0].dir();
+        const QPointF w = b - seg[0].a;
+        origin = seg[0].a + d * (QPointF::dotProduct(w, d) / QPointF::dotProduct(d, d));
+    }
+    r.start = readStart(origin, -seg[0].dir());
+    r.aim = readAim(seg[0]);
+    if (seg[2].dir().x() > Tiny) {
+        const QPointF at = *atX(seg[2], NoseRight);
+        const auto [value, ex] = onScale(Green, at.y());
+        r.arrival = Value{value, at, ex};
+    }
+    if (n >= 4)
+        r.fourth = readFourth(seg[3]);
+    real(r.start);
+    real(r.aim);
+    real(r.arrival);
+    real(r.fourth);
+
+    const std::optional<double> sum = r.sum();
+    if (!r.start)
+        r.reason = QStringLiteral("S nicht ablesbar: der Weg zurück trifft keine Diamantlinie");
+    else if (!r.aim)
+        r.reason = QStringLiteral("A nicht ablesbar: das erste Segment läuft parallel zur Bande");
+    else if (!(mirroredRails(cushion[1], h, v) & Top)) {
+        // After a long rail the ball meets either a short rail or, when S − A is below 0, the other long rail.
+        const QString at = place(mirrored(seg[1].b, h, v), cushion[1]);
+        r.reason = *sum < 0 ? QStringLiteral("S − A < 0: zweite Bande ist die andere lange Bande (%1)").arg(at)
+                            : QStringLiteral("Zweite Bande keine kurze Bande (%1)").arg(at);
+    } else if (*sum < 0)
+        r.reason = QStringLiteral("S − A < 0");
+    else if (!r.arrival)
+        r.reason = QStringLiteral("Dritte Bande nicht die andere lange Bande (%1)")
+                       .arg(place(mirrored(seg[2].b, h, v), cushion[2]));
+    else
+        r.reason = reasonBeyondScales(r);
+    return r;
+}
+
+std::optional<QPointF> whiteBallCentre(const PiecePlaces &pieces)
+{
+    const QPointF p = pieces[0];
+    if (std::abs(p.x() - BallHomeLeft) < 0.5)
+        return std::nullopt;
+    return QPointF(p.x() + BallHalfWidth, p.y() + BallHalfHeight);
+}
+
+Reading readDesign(const LoadedDesign &design, const QString &cushionText)
+{
+    Lanes lanes;
+    for (std::size_t i = 0; i < lanes.size(); ++i) {
+        const auto &f = design.lineFields[i];
+        lanes[i] = Line{f[0].value_or(Unset), f[1].value_or(Unset), f[2].value_or(Unset), f[3].value_or(Unset)};
+    }
+    std::optional<QPointF> ball;
+    if (design.pieceFields[0] && design.pieceFields[1]) {
+        PiecePlaces pieces{};
+        pieces[0] = QPointF(*design.pieceFields[1], *design.pieceFields[0]);
+        ball = whiteBallCentre(pieces);
+    }
+    return readPath(lanes, segmentCountFor(cushionText), ball);
+}
+
+std::optional<Aim> findAim(QPointF ball, double wantedArrival, double correction, QString *why)
+{
+    const auto fail = [why](const QString &text) -> std::optional<Aim> {
+        if (why)
+            *why = text;
+        return std::nullopt;
+    };
+    if (!(ball.x() > NoseLeft && ball.x() < NoseRight && ball.y() > NoseTop && ball.y() < NoseBottom))
+        return fail(QStringLiteral("Der weiße Ball liegt nicht auf der Spielfläche"));
+    if (wantedArrival < Green.front().value || wantedArrival > Green.back().value)
+        return fail(QStringLiteral("Ankunft außerhalb der Skala (%1 bis %2)")
+                        .arg(Green.front().value)
+                        .arg(Green.back().value));
+
+    // S − A + correction − wanted for an aim point at y; nothing where S is off its scale.
+    struct Sample {
+        double y, miss;
+        Value start;
+        double aim;
+    };
+    const auto sample = [&](double y) -> std::optional<Sample> {
+        const QPointF aimPoint(AimX, y);
+        const auto s = readStart(ball, ball - aimPoint);
+        if (!s || s->extrapolated)
+            return std::nullopt;
+        const double a = onScale(Red, y).first;
+        return Sample{y, s->value - a + correction - wantedArrival, *s, a};
+    };
+    const auto found = [&](const Sample &s) {
+        const QPointF aimPoint(AimX, s.y);
+        const double t = (NoseLeft - ball.x()) / (AimX - ball.x());
+        return Aim{aimPoint, ball + (aimPoint - ball) * t, s.start.at, s.start.value, s.aim, wantedArrival};
+    };
+
+    // A fine scan, then bisection of the first sign change: S − A need not be strictly monotonic.
+    constexpr double Step = 0.25;
+    std::optional<Sample> previous;
+    for (double y = Red.front().pos; y <= Red.back().pos + Tiny; y += Step) {
+        const auto current = sample(y);
+        if (current && current->miss == 0)
+            return found(*current);
+        if (current && previous && (previous->miss < 0) != (current->miss < 0)) {
+            Sample lo = *previous, hi = *current;
+            for (int i = 0; i < 60; ++i) {
+                const auto mid = sample((lo.y + hi.y) / 2);
+                if (!mid)
+                    break;
+                ((mid->miss < 0) == (lo.miss < 0) ? lo : hi) = *mid;
+            }
+            return found(std::abs(lo.miss) <= std::abs(hi.miss) ? lo : hi);
+        }
+        previous = current;
+    }
+    return fail(QStringLiteral("Von dieser Ballposition führt keine Linie zu dieser Ankunft"));
+}
+
+QString valueText(const Value &value, const QLocale &locale)
+{
+    double v = std::round(value.value * 10) / 10;
+    if (v == 0)
+        v = 0; // no "−0"
+    const QString text = number(v, v == std::round(v) ? 0 : 1, locale);
+    return value.extrapolated ? QStringLiteral("≈ ") + text : text;
+}
+
+QString readingLine(const Reading &reading, double correction, const QLocale &locale)
+{
+    const auto text = [&locale](double v) { return valueText(Value{v, {}, false}, locale); };
+    QString values;
+    if (reading.start && reading.aim)
+        values = QStringLiteral("S %1 − A %2").arg(valueText(*reading.start, locale), valueText(*reading.aim, locale));
+    if (!reading.inSystem())
+        return values.isEmpty() ? reading.reason : values + QStringLiteral(" · ") + reading.reason;
+
+    const double sum = *reading.sum();
+    QString line = values + QStringLiteral(" = ") + text(sum);
+    if (correction != 0) {
+        const QString c = text(std::abs(correction));
+        line += QStringLiteral(" (%1%2) %3").arg(correction > 0 ? QStringLiteral("+") : QStringLiteral("−"), c,
+                                                 text(sum + correction));
+    }
+    if (reading.arrival)
+        line += QStringLiteral(" · gezeichnet ") + valueText(*reading.arrival, locale);
+    return line;
+}
+
+QString csvHeader() { return QStringLiteral("Banden;Name;S;A;S-A;T;V;Hinweis"); }
+
+namespace {
+// A field holding the separator, a quote or a line break goes in quotes, its quotes doubled.
+QString csvField(const QString &text)
+{
+    if (!text.contains(QLatin1Char(';')) && !text.contains(QLatin1Char('"')) && !text.contains(QLatin1Char('\n'))
+        && !text.contains(QLatin1Char('\r')))
+        return text;
+    QString quoted = text;
+    quoted.replace(QLatin1Char('"'), QStringLiteral("\"\""));
+    return QLatin1Char('"') + quoted + QLatin1Char('"');
+}
+
+// One decimal, a decimal comma and a plain "-": spreadsheets read it as a number.
+QString csvNumber(std::optional<double> v)
+{
+    if (!v)
+        return {};
+    double rounded = std::round(*v * 10) / 10;
+    if (rounded == 0)
+        rounded = 0;
+    return QString::number(rounded, 'f', 1).replace(QLatin1Char('.'), QLatin1Char(','));
+}
+
+std::optional<double> valueOf(const std::optional<Value> &v)
+{
+    return v ? std::optional<double>(v->value) : std::nullopt;
+}
+} // namespace
+
+QString csvLine(const QString &cushions, const QString &name, const Reading &reading, double correction)
+{
+    std::optional<double> predicted;
+    QString note = reading.reason;
+    if (reading.inSystem()) {
+        predicted = *reading.sum() + correction;
+        if (correction != 0)
+            note = QStringLiteral("Korrektur ") + (correction > 0 ? QStringLiteral("+") : QStringLiteral("-"))
+                   + csvNumber(std::abs(correction));
+    }
+    const QStringList fields{csvField(cushions),
+                             csvField(name),
+                             csvNumber(valueOf(reading.start)),
+                             csvNumber(valueOf(reading.aim)),
+                             csvNumber(predicted),
+                             csvNumber(valueOf(reading.arrival)),
+                             csvNumber(valueOf(reading.fourth)),
+                             csvField(note)};
+    return fields.join(QLatin1Char(';'));
+}
+
+} // namespace karomat::diamond
