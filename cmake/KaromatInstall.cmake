@@ -32,5 +32,19 @@ set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 # What the libraries do not name: the window system plugin, the interface font, Qt's German
 # button texts.
 set(CPACK_DEBIAN_PACKAGE_DEPENDS "qt6-qpa-plugins, fonts-liberation, qt6-translations-l10n")
+# The help box hands the player guide to xdg-open; without it the box shows the guide's path.
+set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "xdg-utils")
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
+
+# Debian's machine-readable copyright file, its license text taken from LICENSE: paragraphs
+# indented by one space, empty lines written as " .".
+file(READ LICENSE KAROMAT_LICENSE_TEXT)
+string(FIND "${KAROMAT_LICENSE_TEXT}" "Permission is hereby granted" licenseStart)
+string(SUBSTRING "${KAROMAT_LICENSE_TEXT}" ${licenseStart} -1 KAROMAT_LICENSE_TEXT)
+string(STRIP "${KAROMAT_LICENSE_TEXT}" KAROMAT_LICENSE_TEXT)
+string(REPLACE "\n\n" "\n.\n" KAROMAT_LICENSE_TEXT "${KAROMAT_LICENSE_TEXT}")
+string(REPLACE "\n" "\n " KAROMAT_LICENSE_TEXT " ${KAROMAT_LICENSE_TEXT}")
+set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS LICENSE)
+configure_file(assets/debian/copyright.in ${CMAKE_CURRENT_BINARY_DIR}/copyright @ONLY)
+install(FILES ${CMAKE_CURRENT_BINARY_DIR}/copyright DESTINATION ${KAROMAT_DOCDIR})
 include(CPack)

@@ -33,6 +33,16 @@ grep -q '<release version="1.2"' "$metainfo" || fail "release 1.2"
 grep -o 'src="[^"]*"' "$root/share/doc/karomat/anleitung.html" | sed 's/src="//; s/"$//' | while read -r picture; do
   [ -f "$root/share/doc/karomat/$picture" ] || fail "the guide's picture $picture"
 done
+# Debian's machine-readable copyright file, with the license text in full.
+copyright="$root/share/doc/karomat/copyright"
+[ -f "$copyright" ] || fail "copyright file"
+head -n1 "$copyright" | grep -qx 'Format: https://www.debian.org/doc/packaging-manuals/copyright-format/1.0/' \
+  || fail "copyright file is not in the machine-readable format"
+grep -qx 'Files: \*' "$copyright" || fail "copyright file names no files"
+license=$(sed -n 's/^License: //p' "$copyright" | sort -u)
+[ "$license" = Expat ] || fail "copyright file's license: $license"
+grep -qx ' THE SOFTWARE IS PROVIDED "AS IS", WITHOUT WARRANTY OF ANY KIND, EXPRESS OR' "$copyright" \
+  || fail "copyright file lacks the license text"
 echo "installed files and entries are valid"
 
 # The package: its contents, and dependencies found from the libraries it links.
@@ -40,11 +50,14 @@ echo "installed files and entries are valid"
 deb=$(ls "$build"/karomat_1.2-1_*.deb)
 contents=$(dpkg-deb -c "$deb")
 for f in ./usr/bin/Karomat ./usr/share/applications/$app.desktop ./usr/share/metainfo/$app.metainfo.xml \
-         ./usr/share/icons/hicolor/256x256/apps/$app.png ./usr/share/doc/karomat/anleitung.html; do
+         ./usr/share/icons/hicolor/256x256/apps/$app.png ./usr/share/doc/karomat/anleitung.html \
+         ./usr/share/doc/karomat/copyright; do
   grep -q " $f\$" <<<"$contents" || fail "package lacks $f"
 done
 depends=$(dpkg-deb -f "$deb" Depends)
 for d in libc6 libqt6widgets6 libqt6gui6 libqt6core6 qt6-qpa-plugins fonts-liberation; do
   grep -q "$d" <<<"$depends" || fail "Depends lacks $d: $depends"
 done
-echo "package $(basename "$deb") depends on: $depends"
+recommends=$(dpkg-deb -f "$deb" Recommends)
+grep -q 'xdg-utils' <<<"$recommends" || fail "Recommends lacks xdg-utils (help opens the guide with it): $recommends"
+echo "package $(basename "$deb") depends on: $depends; recommends: $recommends"
