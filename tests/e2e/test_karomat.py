@@ -516,6 +516,58 @@ class E2E(unittest.TestCase):
         near = [page.at(int(cx) + dx, int(cy) + dy) for dx in range(-3, 4) for dy in range(-3, 4)]
         self.assertTrue(any(r > 200 and g < 80 and b < 80 for r, g, b in near), near)
 
+    def test_first_paste_after_start_takes_the_design(self):
+        with open(os.path.join(self.tmp, "Karomat.ini"), "wb") as f:
+            f.write(b"[zwei Banden]\r\n" + WORKED_LINE.encode() + b"\r\n")
+        k = self.app().start()
+        mate = "Hallo Max,\n\n[eine Bande]\nVomVerein={1|2|3|4|5|6|7|8|9|10|11|12|13|14|15|16}1|2|3|4;5|6|7|8;(neu)  \n\nGru\u00df\n"
+        subprocess.run(["xclip", "-selection", "clipboard"], input=mate.encode(), env=k.env, check=True)
+        run("xdotool", "windowfocus", "--sync", k.window, env=k.env)  # as a window manager gives it at start
+        k.key("ctrl+v")  # the focus is still in the cushion-count box
+        box = k.wait_for("^Karomat$")  # "1 Design eingefügt, 0 übersprungen."
+        k.screen("first-paste")
+        run("xdotool", "windowfocus", "--sync", box, env=k.env, check=False)
+        k.key("Return")
+        self.assertIn(b"\r\n\r\n[eine Bande]\r\nVomVerein={1|2|3|4|5|6|7|8|9|10|11|12|13|14|15|16}", k.ini())
+        # The box kept its own text: nothing was pasted into it.
+        run("xdotool", "windowfocus", "--sync", k.window, env=k.env, check=False)
+        k.key("ctrl+a", "ctrl+c")
+        self.assertEqual(run("xclip", "-o", "-selection", "clipboard", env=k.env).stdout, "Ihre Wahl !")
+
+    def test_command_line_mistakes_and_files_not_meant(self):
+        env = {k: v for k, v in os.environ.items() if k not in ("DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM")}
+        env["LC_ALL"] = "C.UTF-8"
+        designs = os.path.join(self.tmp, "verein.ini")
+        content = ("[eine Bande]\r\nEins={1|2|3|4|5|6|7|8|9|10|11|12|13|14|15|16}1|2|3|4;5|6|7|8;(eins)\r\n").encode()
+        with open(designs, "wb") as f:
+            f.write(content)
+        notes = os.path.join(self.tmp, "notizen.txt")
+        with open(notes, "w") as f:
+            f.write("meine Notizen")
+        link = os.path.join(self.tmp, "blatt.pdf")
+        os.symlink(designs, link)
+        for args, said in ((["--pdf"], "Nach einer Option fehlt ihr Wert"),
+                           (["--banden", "zwei Banden"], "--banden gilt nur zusammen mit --pdf."),
+                           (["--bogus"], "Unbekannte Option: bogus"),
+                           (["--pdf", "x.pdf", "--bogus", "4"], "Unbekannte Option: bogus"),
+                           (["--pdf", "x.pdf", "--banden", "4"], "\u201e4\u201c ist keine Anzahl der Banden"),
+                           (["--designs", designs, "--pdf", designs], "ist die Design-Datei"),
+                           (["--designs", designs, "--pdf", link], "ist die Design-Datei"),
+                           (["--designs", designs, "--pdf", notes], "ist keine PDF-Datei"),
+                           (["--designs", "/dev/zero"], "keine gew\u00f6hnliche Datei")):
+            out = subprocess.run([EXE] + args, env=env, capture_output=True, text=True, timeout=60, cwd=self.tmp)
+            self.assertEqual(out.returncode, 2, (args, out.stderr))
+            self.assertIn(said, out.stderr, args)
+            self.assertNotIn("grafische Oberfl\u00e4che", out.stderr)
+        with open(designs, "rb") as f:
+            self.assertEqual(f.read(), content)
+        with open(notes) as f:
+            self.assertEqual(f.read(), "meine Notizen")
+        out = subprocess.run([EXE, "--designs", designs, "--pdf", os.path.join(self.tmp, "eins.pdf")],
+                             env=dict(env, XDG_RUNTIME_DIR=self.tmp), capture_output=True, text=True, timeout=60)
+        self.assertEqual(out.returncode, 0, out.stderr)
+        self.assertIn("1 Seite geschrieben", out.stdout)
+
     def test_protractor_over_the_table(self):
         k = self.app().start()
         clean = k.screen()
