@@ -67,11 +67,12 @@ Lanes systemPath(QPointF s, QPointF a, QPointF t, QPointF *ball)
     return path({*ball, first, second, third, fourth});
 }
 
-// The point d pixels further along the segment from its end (negative: short of it).
-QPointF along(QPointF from, QPointF to, double d)
+// The point on the segment's line, continued past its end, whose x lies dx further on (negative:
+// short of the end).
+QPointF along(QPointF from, QPointF to, double dx)
 {
-    const QPointF u = (to - from) / std::hypot((to - from).x(), (to - from).y());
-    return to + u * d;
+    const QPointF u = (to - from) / std::abs((to - from).x());
+    return to + u * dx;
 }
 
 void compareValue(const std::optional<Value> &v, double expected, const char *name)
@@ -172,20 +173,65 @@ private slots:
 
     // Values are read on the lines: ends clicked short of or past the cushion change nothing,
     // unless they lie further than the reach from every cushion.
+    // Every tick of every scale, read off a path whose line runs through it.
+    void scales_data()
+    {
+        QTest::addColumn<char>("scale");
+        QTest::addColumn<QPointF>("at");
+        QTest::addColumn<double>("value");
+        const auto ticks = [](const char *name, char scale, bool alongX, double fixed,
+                              std::initializer_list<std::pair<double, double>> list) {
+            for (const auto &[pos, value] : list)
+                QTest::newRow(qPrintable(QStringLiteral("%1 %2").arg(QLatin1String(name)).arg(value)))
+                    << scale << (alongX ? QPointF(pos, fixed) : QPointF(fixed, pos)) << value;
+        };
+        ticks("S rechts", 'S', false, 313, {{24, 0}, {56.5, 10}, {89, 15}, {154, 20}, {219, 25}, {284, 30},
+                                            {349, 35}, {414, 40}, {479, 45}, {555, 50}, {251.5, 27.5}});
+        ticks("S unten", 'S', true, 555, {{236, 60}, {172, 70}, {139, 80}, {105, 90}, {155.5, 75}});
+        ticks("A", 'A', false, 30, {{24, 0}, {89, 10}, {154, 20}, {219, 30}, {284, 40}, {349, 50}, {381.5, 60},
+                                    {414, 70}, {446.5, 80}, {479, 90}, {365.25, 55}});
+        ticks("T", 'T', false, 303, {{24, 0}, {89, 10}, {154, 20}, {219, 30}, {284, 40}, {316.5, 50}, {349, 60},
+                                     {381.5, 70}, {414, 80}, {300.25, 45}});
+        ticks("V links", 'V', false, 41, {{414, 0}, {479, 10}, {446.5, 5}});
+        ticks("V unten", 'V', true, 543, {{41, 20}, {105, 30}, {150, 40}, {172, 50}, {194, 60}, {215, 70},
+                                          {236, 80}, {127.5, 35}});
+    }
+    void scales()
+    {
+        QFETCH(char, scale);
+        QFETCH(QPointF, at);
+        QFETCH(double, value);
+        QPointF ball(250, 480), first(41, 232), third(303, 154);
+        if (scale == 'S')
+            ball = first + (at - first) * 0.7;
+        if (scale == 'A')
+            first = QPointF(41, ball.y() + (at.y() - ball.y()) * (41 - ball.x()) / (at.x() - ball.x()));
+        if (scale == 'T')
+            third = at;
+        const QPointF fourth = scale == 'V' ? at : QPointF(41, 543);
+        const Reading r = readPath(path({ball, first, {202, 24}, third, fourth}), 4, ball);
+        const std::optional<Value> &v = scale == 'S' ? r.start : scale == 'A' ? r.aim : scale == 'T' ? r.arrival : r.fourth;
+        compareValue(v, value, "Wert");
+        QVERIFY(!v->extrapolated);
+        QVERIFY(near(v->at, at));
+    }
+
     void clicksOffTheCushion_data()
     {
-        QTest::addColumn<double>("endOff");   // along segment 1, past its end
-        QTest::addColumn<double>("startOff"); // along segment 2, before its start (into the table: negative)
+        // Pixels from the left nose along each segment's line; negative: on the table's side.
+        QTest::addColumn<double>("endOff");
+        QTest::addColumn<double>("startOff");
         QTest::addColumn<QString>("reason");
         QTest::newRow("exact") << 0.0 << 0.0 << QString();
-        QTest::newRow("end 5 short") << -5.0 << 0.0 << QString();
-        QTest::newRow("end 7 past") << 7.0 << 0.0 << QString();
-        QTest::newRow("start 6 into the table") << 0.0 << -6.0 << QString();
-        QTest::newRow("both off, apart") << -4.0 << -7.0 << QString();
-        // 15 pixels along these lines are 9 to 10 pixels from the left nose.
-        QTest::newRow("end 15 short") << -15.0 << 0.0 << QStringLiteral("Ende von Segment 1 liegt an keiner Bande");
-        QTest::newRow("start 15 into the table")
-            << 0.0 << -15.0 << QStringLiteral("Anfang von Segment 2 liegt an keiner Bande");
+        QTest::newRow("end 3 short") << -3.0 << 0.0 << QString();
+        QTest::newRow("end 7,5 short") << -7.5 << 0.0 << QString();
+        QTest::newRow("end 6 past") << 6.0 << 0.0 << QString();
+        QTest::newRow("start 7,5 into the table") << 0.0 << -7.5 << QString();
+        QTest::newRow("both off, apart") << -4.0 << 7.0 << QString();
+        QTest::newRow("end 8,5 short") << -8.5 << 0.0 << QStringLiteral("Ende von Segment 1 liegt an keiner Bande");
+        QTest::newRow("end 8,5 past") << 8.5 << 0.0 << QStringLiteral("Ende von Segment 1 liegt an keiner Bande");
+        QTest::newRow("start 8,5 into the table")
+            << 0.0 << -8.5 << QStringLiteral("Anfang von Segment 2 liegt an keiner Bande");
     }
     void clicksOffTheCushion()
     {
@@ -193,7 +239,7 @@ private slots:
         QFETCH(double, startOff);
         QFETCH(QString, reason);
         const QPointF ball = WorkedBall, first(41, 232), second(202, 24);
-        const QPointF end = along(ball, first, endOff), start = along(second, first, startOff);
+        const QPointF end = along(ball, first, -endOff), start = along(second, first, -startOff);
         Lanes lanes = Worked;
         lanes[0] = Line{float(ball.x()), float(ball.y()), float(end.x()), float(end.y())};
         lanes[1] = Line{float(start.x()), float(start.y()), 202, 24};
