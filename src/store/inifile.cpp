@@ -310,9 +310,56 @@ QList<bool> containsKeys(const QByteArray &file, const QList<Entry> &entries)
     return found;
 }
 
-QByteArray writeValues(const QByteArray &file, const QList<Entry> &entries)
+namespace {
+
+bool validUtf8(QByteArrayView bytes)
+{
+    QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+    const QString text = utf8(bytes);
+    return !utf8.hasError();
+}
+
+// What detectEncoding() sees, kept line by line while a batch changes lines. Lines are split at
+// ASCII bytes, which no UTF-8 sequence holds, so the file is valid UTF-8 exactly when each of
+// its lines is. The mark cannot come or go: writes never touch a file's first bytes.
+class EncodingCount {
+public:
+    explicit EncodingCount(const Parsed &p) : m_mark(p.encoding == Encoding::Utf8WithBom)
+    {
+        if (!m_mark)
+            for (qsizetype i = 0; i < p.lines.size(); ++i)
+                add(p.text(i));
+    }
+    void add(QByteArrayView line) { count(line, 1); }
+    void remove(QByteArrayView line) { count(line, -1); }
+    Encoding encoding() const
+    {
+        if (m_mark)
+            return Encoding::Utf8WithBom;
+        return m_nonAscii > 0 && m_invalid == 0 ? Encoding::Utf8 : Encoding::Cp1252;
+    }
+
+private:
+    void count(QByteArrayView line, int sign)
+    {
+        if (m_mark || std::all_of(line.begin(), line.end(), [](char c) { return uchar(c) < 0x80; }))
+            return;
+        m_nonAscii += sign;
+        if (!validUtf8(line))
+            m_invalid += sign;
+    }
+    bool m_mark;
+    qsizetype m_nonAscii = 0;
+    qsizetype m_invalid = 0;
+};
+
+// Writes entries from `start` on in one pass, as long as the file keeps the encoding it has:
+// a write that changes it changes how the next one is written and matched, so the rest then
+// goes into a pass of its own. Returns the file and where the next pass starts.
+QByteArray writeRun(const QByteArray &file, const QList<Entry> &entries, qsizetype start, qsizetype &next)
 {
     const Parsed p = parse(file);
+    EncodingCount count(p);
     QHash<QString, SectionIndex> index = indexSections(p);
     QHash<qsizetype, QByteArray> replaced;          // line -> its new text
     QHash<qsizetype, QList<QByteArray>> insertedAfter; // line -> new key lines after it
@@ -320,14 +367,24 @@ QByteArray writeValues(const QByteArray &file, const QList<Entry> &entries)
     QHash<QString, QPair<QString, QList<QByteArray>>> newSectionLines; // folded -> (name, lines)
     QHash<QString, QHash<QString, qsizetype>> pending; // folded section -> folded key -> place in its list
 
-    for (const Entry &e : entries) {
+    next = entries.size();
+    for (qsizetype n = start; n < entries.size(); ++n) {
+        if (n > start && count.encoding() != p.encoding) {
+            next = n;
+            break;
+        }
+        const Entry &e = entries[n];
         const QString section = folded(e.section, p.encoding);
         const QString key = folded(e.key, p.encoding);
         const auto s = index.find(section);
         if (s != index.end() && s->keys.contains(key)) {
             const qsizetype line = s->keys.value(key);
             const QByteArrayView old = p.text(line);
-            replaced[line] = old.first(old.indexOf('=') + 1).toByteArray() + encode(e.value, p.encoding);
+            const auto earlier = replaced.constFind(line);
+            count.remove(earlier != replaced.constEnd() ? QByteArrayView(*earlier) : old);
+            QByteArray &text = replaced[line];
+            text = old.first(old.indexOf('=') + 1).toByteArray() + encode(e.value, p.encoding);
+            count.add(text);
             continue;
         }
         QList<QByteArray> &lines = s != index.end() ? insertedAfter[s->lastKeyOfFirstCopy]
@@ -335,15 +392,19 @@ QByteArray writeValues(const QByteArray &file, const QList<Entry> &entries)
         if (s == index.end() && !newSectionLines[section].first.size()) {
             newSectionLines[section].first = e.section;
             newSections.append(section);
+            count.add(QByteArray('[' + encode(e.section, p.encoding) + ']'));
         }
         const QByteArray line = encode(e.key, p.encoding) + '=' + encode(e.value, p.encoding);
         if (const auto at = pending[section].constFind(key); at != pending[section].constEnd()) {
             // Written twice: the first spelling and place stay, the second value wins.
             QByteArray &first = lines[*at];
+            count.remove(first);
             first = first.left(first.indexOf('=') + 1) + encode(e.value, p.encoding);
+            count.add(first);
         } else {
             pending[section].insert(key, lines.size());
             lines.append(line);
+            count.add(line);
         }
     }
 
@@ -394,6 +455,16 @@ QByteArray writeValues(const QByteArray &file, const QList<Entry> &entries)
         lastBlank = false;
         endless = false;
     }
+    return out;
+}
+
+} // namespace
+
+QByteArray writeValues(const QByteArray &file, const QList<Entry> &entries)
+{
+    QByteArray out = file;
+    for (qsizetype from = 0; from < entries.size();)
+        out = writeRun(out, entries, from, from);
     return out;
 }
 

@@ -37,8 +37,9 @@ std::optional<QString> readValue(const QByteArray &file, const QString &section,
 QByteArray writeValue(const QByteArray &file, const QString &section, const QString &key,
                       const QString &value);
 
-// Many writes in one pass over the file, as if written one after the other; refusal() must be
-// empty for each. For each entry, containsKeys says whether its key is in the file already.
+// Many writes in one pass over the file, giving the same file as writeValue() one after the
+// other, encoding included: a write that turns the file into UTF-8 or back makes the next ones
+// written in that encoding (they then take another pass). refusal() must be empty for each. For each entry, containsKeys says whether its key is in the file already.
 struct Entry {
     QString section, key, value;
 };

@@ -339,6 +339,59 @@ private slots:
         QCOMPARE(readFile(path), "[zwei Banden]\r\n" + fits + "\r\n");
     }
 
+    // A batch gives the file that one write after the other gives, also when a write changes
+    // the file's encoding: the writes after it are then written, and matched, in the new one.
+    void batchEqualsOneWriteAfterTheOther_data()
+    {
+        QTest::addColumn<QByteArray>("file");
+        QTest::addColumn<QStringList>("entries"); // section, key, value, section, key, value, ...
+        QTest::addColumn<QByteArray>("expected");
+        const QByteArray bom("\xEF\xBB\xBF");
+        // "Ã¼" in Windows-1252 is C3 BC, which is also UTF-8 for "ü".
+        const QString utf8Lookalike = QStringLiteral("Ã¼");
+        QTest::newRow("Windows-1252 stays")
+            << QByteArray("[a]\r\nk=\xFC\r\n") << QStringList{"a", "j", "ö", "b", "x", "€"}
+            << QByteArray("[a]\r\nk=\xFC\r\nj=\xF6\r\n\r\n[b]\r\nx=\x80\r\n");
+        QTest::newRow("UTF-8 with the mark stays")
+            << bom + "[a]\r\nk=\xC3\xBC\r\n" << QStringList{"a", "k", "1", "a", "j", "ö"}
+            << bom + "[a]\r\nk=1\r\nj=\xC3\xB6\r\n";
+        QTest::newRow("ASCII turned UTF-8 by a value")
+            << QByteArray("[a]\r\n") << QStringList{"a", "k", utf8Lookalike, "a", "j", "ö"}
+            << QByteArray("[a]\r\nk=\xC3\xBC\r\nj=\xC3\xB6\r\n");
+        QTest::newRow("UTF-8 turned ASCII by a replaced value")
+            << QByteArray("[a]\r\nk=\xC3\xBC\r\n") << QStringList{"a", "k", "1", "a", "j", "ö"}
+            << QByteArray("[a]\r\nk=1\r\nj=\xF6\r\n");
+        QTest::newRow("Windows-1252 turned UTF-8 when its one odd byte goes")
+            << QByteArray("[a]\r\nk=\xFC\r\nx=\xC3\xBC\r\n") << QStringList{"a", "k", "1", "a", "j", "ö"}
+            << QByteArray("[a]\r\nk=1\r\nx=\xC3\xBC\r\nj=\xC3\xB6\r\n");
+        QTest::newRow("back and forth")
+            << QByteArray("[a]\r\n") << QStringList{"a", "k", utf8Lookalike, "a", "k", "1", "a", "k", utf8Lookalike, "a", "j", "ö"}
+            << QByteArray("[a]\r\nk=\xC3\xBC\r\nj=\xC3\xB6\r\n");
+        QTest::newRow("a new section's name")
+            << QByteArray("[a]\r\nk=1\r\n") << QStringList{utf8Lookalike, "n", "1", "b", "ö", "1"}
+            << QByteArray("[a]\r\nk=1\r\n\r\n[\xC3\xBC]\r\nn=1\r\n\r\n[b]\r\n\xC3\xB6=1\r\n");
+        QTest::newRow("a name found in the new encoding")
+            << QByteArray("[a]\r\nk=\xFC\r\n\xC3\xB6=1\r\n") << QStringList{"a", "k", "1", "a", "ö", "2"}
+            << QByteArray("[a]\r\nk=1\r\n\xC3\xB6=2\r\n");
+    }
+    void batchEqualsOneWriteAfterTheOther()
+    {
+        QFETCH(QByteArray, file);
+        QFETCH(QStringList, entries);
+        QFETCH(QByteArray, expected);
+        QList<ini::Entry> batch;
+        QByteArray oneByOne = file;
+        for (qsizetype i = 0; i + 2 < entries.size(); i += 3) {
+            batch.append({entries[i], entries[i + 1], entries[i + 2]});
+            oneByOne = ini::writeValue(oneByOne, entries[i], entries[i + 1], entries[i + 2]);
+        }
+        QCOMPARE(oneByOne, expected);
+        QCOMPARE(ini::writeValues(file, batch), expected);
+        writeFile(path, file);
+        QCOMPARE(WriteIniValues(batch, path), QString());
+        QCOMPARE(readFile(path), expected);
+    }
+
     void newSectionAfterOneBlankLine_data()
     {
         QTest::addColumn<QByteArray>("file");
