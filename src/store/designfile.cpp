@@ -1,113 +1,78 @@
 #include "store/designfile.h"
 
 #include "store/inifile.h"
+#include "store/safefile.h"
 
-#include <QFile>
-#include <QFileInfo>
-#include <QSaveFile>
-#include <cerrno>
-#include <QDateTime>
 #include <QDir>
-#include <QRegularExpression>
+#include <QFileInfo>
+#include <cerrno>
+#include <ctime>
 #include <optional>
-
-#ifdef Q_OS_UNIX
-#include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
-#endif
 
 namespace modIniFile {
 
 namespace {
 
-// The file's bytes, or nullopt when it cannot be opened for reading (a folder cannot).
-std::optional<QByteArray> readWhole(const QString &path)
-{
-    QFile file(path);
-    if (QFileInfo(path).isDir() || !file.open(QIODevice::ReadOnly))
-        return std::nullopt;
-    return file.readAll();
-}
+using karomat::files::ReadResult;
 
 QString errorText(int number, const QString &description)
 {
     return QString::number(number) + QLatin1Char(' ') + description;
 }
 
-// Makes the rename that replaced a file in folder survive a power loss.
-void syncFolder(const QString &folder)
+// Every operation on the file first finishes what a save cut off in the middle left, so it
+// never sees a file half written in place.
+ReadResult readDesignFile(const QString &path)
 {
-#ifdef Q_OS_UNIX
-    const int fd = ::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd >= 0) {
-        ::fsync(fd);
-        ::close(fd);
-    }
-#else
-    Q_UNUSED(folder);
-#endif
+    karomat::files::recover(path);
+    return karomat::files::readRegularFile(path);
 }
 
-// Writes contents into the file itself: for a file that may be written in a folder that may
-// not, where no copy can be made beside it. A write that fails puts the previous bytes back.
-QString writeInPlace(const QString &path, const QByteArray &contents, const QByteArray &previous)
+// The file's bytes, or nullopt when it is no regular file that can be read.
+std::optional<QByteArray> readWhole(const QString &path)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadWrite | QIODevice::Unbuffered))
-        return errorText(file.error(), file.errorString());
-    const auto writeAll = [&file](const QByteArray &bytes) {
-        return file.seek(0) && file.write(bytes) == bytes.size() && file.resize(bytes.size());
-    };
-    if (writeAll(contents))
-        return QString();
-    const QString why = errorText(file.error(), file.errorString());
-    writeAll(previous);
-    return why;
+    ReadResult read = readDesignFile(path);
+    if (!read.ok())
+        return std::nullopt;
+    return std::move(read.bytes);
 }
 
-// Replaces the file with contents, or leaves it as it was (previous) and says why.
-QString replaceFile(const QString &path, const QByteArray &contents, const QByteArray &previous)
+// Replaces the file with contents, or leaves it as it was and says why. A link is followed:
+// the file it leads to is the design file.
+QString replaceFile(const QString &path, const QByteArray &contents)
 {
-    const QFileInfo info(path);
-    if (info.isDir())
-        return errorText(QFileDevice::OpenError, QStringLiteral("Der Pfad ist ein Ordner: ") + path);
-    // Renaming over a write-protected file would bypass its protection.
-    if (info.exists() && !(info.permissions() & QFileDevice::WriteOwner))
-        return errorText(QFileDevice::PermissionsError,
-                         QStringLiteral("Die Datei ist schreibgeschützt: ") + path);
-    if (info.exists() && info.isWritable() && !QFileInfo(info.absolutePath()).isWritable())
-        return writeInPlace(path, contents, previous);
-    QSaveFile file(path);
-    // Unbuffered, every write reaches the system at once and a full disk shows up here; a
-    // buffered save would fail in the flush inside commit() and still rename the short copy.
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
-        return errorText(file.error(), file.errorString());
-    qsizetype done = 0;
-    while (done < contents.size()) {
-        // A short write is followed by one that reports why the rest did not fit.
-        const qint64 n = file.write(contents.constData() + done, contents.size() - done);
-        if (n <= 0) {
-            const QString why = errorText(file.error(), file.errorString());
-            file.cancelWriting();
-            return why;
-        }
-        done += n;
-    }
-    if (!file.commit())
-        return errorText(file.error(), file.errorString());
-    syncFolder(info.absolutePath());
-    return QString();
+    QString error;
+    const QString target = karomat::files::resolveLinks(path, &error);
+    if (target.isEmpty())
+        return error;
+    // In a folder that may not be written (a club's shared folder), no copy can be made beside
+    // the file; a file that may be written is then written in place, under a journal.
+    const QByteArray name = QFile::encodeName(target);
+    const QByteArray folder = QFile::encodeName(QFileInfo(target).absolutePath());
+    struct stat st;
+    if (::lstat(name.constData(), &st) == 0 && S_ISREG(st.st_mode) && (st.st_mode & S_IWUSR)
+        && ::access(name.constData(), W_OK) == 0 && ::access(folder.constData(), W_OK) != 0)
+        return karomat::files::replaceInPlace(target, contents);
+    return karomat::files::replaceWhole(target, contents);
 }
 
+// The file's bytes, empty when there is none yet; nullopt with error when it cannot be read.
 std::optional<QByteArray> existingOrEmpty(const QString &path, QString &error)
 {
-    if (!QFileInfo::exists(path))
+    ReadResult read = readDesignFile(path);
+    if (read.status == ReadResult::Missing) {
+        // A link that leads nowhere is not a missing file: saving would not make one.
+        if (karomat::files::resolveLinks(path, &error).isEmpty())
+            return std::nullopt;
         return QByteArray();
-    auto bytes = readWhole(path);
-    if (!bytes)
-        error = errorText(QFileDevice::ReadError,
-                          QStringLiteral("Die Datei kann nicht gelesen werden: ") + path);
-    return bytes;
+    }
+    if (!read.ok()) {
+        error = errorText(read.errorNumber, read.error);
+        return std::nullopt;
+    }
+    return std::move(read.bytes);
 }
 
 } // namespace
@@ -121,7 +86,7 @@ QString WriteIniValue(const QString &section, const QString &key, const QString 
     const auto old = existingOrEmpty(path, error);
     if (!old)
         return error;
-    return replaceFile(path, karomat::ini::writeValue(*old, section, key, value), *old);
+    return replaceFile(path, karomat::ini::writeValue(*old, section, key, value));
 }
 
 QString WriteIniValues(const QList<karomat::ini::Entry> &entries, const QString &path)
@@ -133,7 +98,7 @@ QString WriteIniValues(const QList<karomat::ini::Entry> &entries, const QString 
     const auto old = existingOrEmpty(path, error);
     if (!old)
         return error;
-    return replaceFile(path, karomat::ini::writeValues(*old, entries), *old);
+    return replaceFile(path, karomat::ini::writeValues(*old, entries));
 }
 
 QList<bool> ContainsIniKeys(const QList<karomat::ini::Entry> &entries, const QString &path)
@@ -153,7 +118,7 @@ QString DeleteIniKey(const QString &section, const QString &key, const QString &
     const auto changed = karomat::ini::deleteKey(*old, section, key);
     if (!changed)
         return errorText(ENOENT, QStringLiteral("Unter „%1“ ist kein Design „%2“ gespeichert.").arg(section, key));
-    return replaceFile(path, *changed, *old);
+    return replaceFile(path, *changed);
 }
 
 QString ReadIniValue(const QString &section, const QString &key, const QString &path)
@@ -166,17 +131,13 @@ QString ReadIniValue(const QString &section, const QString &key, const QString &
 
 bool FileExists(const QString &path)
 {
-    QFile file(path);
-    if (QFileInfo(path).isDir() || !file.open(QIODevice::ReadOnly))
-        return false;
-    file.close();
-    return true;
+    return readDesignFile(path).ok();
 }
 
 Listing ReadDesignNames(const QString &path, const QString &cushionText)
 {
     Listing listing;
-    // Opening the file is the existence test; it is read in the same go.
+    // Reading the file is the existence test.
     const auto bytes = readWhole(path);
     if (!bytes)
         return listing;
@@ -187,15 +148,21 @@ Listing ReadDesignNames(const QString &path, const QString &cushionText)
 
 int RemoveStaleCopies(const QString &path, int minAgeSeconds)
 {
-    const QFileInfo design(path);
-    const QRegularExpression copyName(QLatin1Char('^') + QRegularExpression::escape(design.fileName())
-                                      + QStringLiteral("\\.[A-Za-z0-9]{6}$"));
-    const QDateTime before = QDateTime::currentDateTimeUtc().addSecs(-minAgeSeconds);
-    int removed = 0;
+    karomat::files::recover(path);
+    // The copies lie beside the file a link leads to.
+    const QString target = karomat::files::resolveLinks(path);
+    const QFileInfo design(target.isEmpty() ? path : target);
     const QDir folder = design.absoluteDir();
-    for (const QFileInfo &entry : folder.entryInfoList(QDir::Files | QDir::Hidden | QDir::NoSymLinks)) {
-        if (copyName.match(entry.fileName()).hasMatch() && entry.lastModified().toUTC() < before
-            && QFile::remove(entry.absoluteFilePath()))
+    const time_t before = std::time(nullptr) - minAgeSeconds;
+    int removed = 0;
+    for (const QString &name : folder.entryList(QDir::Files | QDir::Hidden | QDir::System)) {
+        if (!karomat::files::isTemporaryCopyName(name, design.fileName()))
+            continue;
+        // Regular files only, not links to one, and only once a save can no longer be at work.
+        const QByteArray entry = QFile::encodeName(folder.filePath(name));
+        struct stat st;
+        if (::lstat(entry.constData(), &st) == 0 && S_ISREG(st.st_mode) && st.st_mtime < before
+            && ::unlink(entry.constData()) == 0)
             ++removed;
     }
     return removed;

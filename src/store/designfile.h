@@ -10,8 +10,10 @@ namespace modIniFile {
 // "" when written; otherwise an error number, one blank and a description, and the file is
 // left as it was. The new file is written beside the old one, checked to be whole on the disk
 // and only then renamed over it, so a crash or a full disk never leaves a torn file. In a
-// folder that may not be written, a file that may is written in place (and put back as it was
-// when that fails). A section, key or value that would not read back as itself is refused.
+// folder that may not be written, a file that may is written in place under a journal of its
+// old bytes, so that a cut-off save is put back the next time the file is used. A link is
+// followed; a link in a circle or to nowhere, a folder, a FIFO or a device is refused. A
+// section, key or value that would not read back as itself is refused.
 QString WriteIniValue(const QString &section, const QString &key, const QString &value,
                       const QString &path);
 // Many designs in one write of the file, by the same rules as WriteIniValue.
@@ -23,6 +25,8 @@ QList<bool> ContainsIniKeys(const QList<karomat::ini::Entry> &entries, const QSt
 // the text says so and nothing changes.
 QString DeleteIniKey(const QString &section, const QString &key, const QString &path);
 // The whole stored value, or "" when the file, section or key is missing or the line is damaged.
+// Reading never blocks and never takes more than karomat::files::MaxDesignFileBytes: a FIFO,
+// a device or a folder counts as no file.
 QString ReadIniValue(const QString &section, const QString &key, const QString &path);
 bool FileExists(const QString &path);
 
@@ -33,9 +37,10 @@ struct Listing {
 };
 Listing ReadDesignNames(const QString &path, const QString &cushionText);
 
-// Removes the temporary copies that a save killed halfway left beside the design file
-// ("<file name>." and six letters), once they are older than minAgeSeconds. Nothing else.
-// Returns how many were removed.
+// Puts back a design file whose in-place save was cut off, then removes the temporary copies
+// that a save killed halfway left beside it (".<file name>.karomat-tmp-" and six letters or
+// digits; regular files only), once they are older than minAgeSeconds. Nothing else.
+// Returns how many copies were removed.
 int RemoveStaleCopies(const QString &path, int minAgeSeconds = 300);
 
 } // namespace modIniFile

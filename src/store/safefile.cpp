@@ -1,0 +1,585 @@
+#include "store/safefile.h"
+
+#include <QCryptographicHash>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QRandomGenerator>
+#include <QRegularExpression>
+#include <QtEndian>
+#include <algorithm>
+#include <cerrno>
+#include <climits>
+#include <cstdlib>
+#include <cstring>
+#include <optional>
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace karomat::files {
+
+namespace {
+
+QString errorText(int number, const QString &description)
+{
+    return QString::number(number) + QLatin1Char(' ') + description;
+}
+
+// Why a call failed, in German for what a player's machine runs into; the system's words
+// for the rest.
+QString reason(int error)
+{
+    switch (error) {
+    case ENOSPC:
+        return QStringLiteral("auf dem Datenträger ist kein Platz mehr");
+    case EDQUOT:
+        return QStringLiteral("das Speicherkontingent ist erschöpft");
+    case EFBIG:
+        return QStringLiteral("die Datei würde größer, als erlaubt ist");
+    case EACCES:
+    case EPERM:
+        return QStringLiteral("keine Berechtigung");
+    case EROFS:
+        return QStringLiteral("der Datenträger ist schreibgeschützt");
+    case EIO:
+        return QStringLiteral("Ein-/Ausgabefehler");
+    case ENOENT:
+        return QStringLiteral("nicht vorhanden");
+    case ENOTDIR:
+        return QStringLiteral("ein Teil des Pfades ist kein Ordner");
+    case ENAMETOOLONG:
+        return QStringLiteral("der Name ist zu lang");
+    case ELOOP:
+        return QStringLiteral("die Verknüpfungen führen im Kreis");
+    case EWOULDBLOCK:
+        return QStringLiteral("die Datei wird gerade von einem anderen Vorgang geschrieben");
+    default:
+        return QString::fromLocal8Bit(std::strerror(error));
+    }
+}
+
+QString saveError(int error, const QString &path)
+{
+    return errorText(error, QStringLiteral("Die Datei kann nicht gespeichert werden (%1): %2").arg(reason(error), path));
+}
+
+QString sizeText(qint64 bytes)
+{
+    constexpr qint64 MiB = 1024 * 1024;
+    return bytes % MiB == 0 ? QStringLiteral("%1 MiB").arg(bytes / MiB) : QStringLiteral("%1 Bytes").arg(bytes);
+}
+
+// Closes the descriptor when it goes out of scope.
+class Fd {
+public:
+    explicit Fd(int fd = -1) : m_fd(fd) {}
+    Fd(const Fd &) = delete;
+    Fd &operator=(const Fd &) = delete;
+    ~Fd() { reset(); }
+    int get() const { return m_fd; }
+    bool valid() const { return m_fd >= 0; }
+    void reset(int fd = -1)
+    {
+        if (m_fd >= 0)
+            ::close(m_fd);
+        m_fd = fd;
+    }
+    // Closes now and says whether the system took all of it (0) or why not.
+    int close()
+    {
+        const int fd = m_fd;
+        m_fd = -1;
+        return fd >= 0 && ::close(fd) != 0 ? errno : 0;
+    }
+
+private:
+    int m_fd;
+};
+
+int openFile(const QString &path, int flags, mode_t mode = 0)
+{
+    const QByteArray name = QFile::encodeName(path);
+    int fd;
+    do
+        fd = ::open(name.constData(), flags | O_CLOEXEC | O_NOCTTY, mode);
+    while (fd < 0 && errno == EINTR);
+    return fd;
+}
+
+// Writes all of bytes at offset; 0, or why not. A short write is followed by one that says
+// why the rest did not fit. In pieces of 64 KiB, each a step that can be watched (inotify
+// reports every one), so a test can kill a save in the middle of writing a file.
+int writeAll(int fd, QByteArrayView bytes, off_t offset)
+{
+    qsizetype done = 0;
+    while (done < bytes.size()) {
+        const size_t chunk = size_t(std::min<qsizetype>(bytes.size() - done, 64 * 1024));
+        const ssize_t n = ::pwrite(fd, bytes.data() + done, chunk, offset + off_t(done));
+        if (n < 0) {
+            if (errno == EINTR)
+                continue;
+            return errno;
+        }
+        if (n == 0)
+            return EIO;
+        done += n;
+    }
+    return 0;
+}
+
+int syncFile(int fd) { return ::fsync(fd) == 0 ? 0 : errno; }
+
+// Makes a rename or a removal in folder survive a power loss.
+void syncFolder(const QString &folder)
+{
+    Fd fd(openFile(folder, O_RDONLY | O_DIRECTORY));
+    if (fd.valid())
+        ::fsync(fd.get());
+}
+
+// Reads from fd (at its start) at most maxBytes + 1 bytes, so that a file that grew past
+// maxBytes shows as such. 0, or why not.
+int readAll(int fd, qint64 sizeHint, qint64 maxBytes, QByteArray &out)
+{
+    out.resize(qsizetype(std::min(sizeHint, maxBytes) + 1));
+    qsizetype filled = 0;
+    for (;;) {
+        if (filled == out.size()) {
+            if (filled > maxBytes)
+                break;
+            out.resize(qsizetype(std::min<qint64>(qint64(out.size()) * 2, maxBytes + 1)));
+        }
+        const ssize_t n = ::pread(fd, out.data() + filled, size_t(out.size() - filled), off_t(filled));
+        if (n < 0) {
+            if (errno == EINTR)
+                continue;
+            return errno;
+        }
+        if (n == 0)
+            break;
+        filled += n;
+    }
+    out.resize(filled);
+    return 0;
+}
+
+ReadResult failed(ReadResult::Status status, int number, const QString &text)
+{
+    ReadResult r;
+    r.status = status;
+    r.errorNumber = number;
+    r.error = text;
+    return r;
+}
+
+ReadResult notRegular(mode_t mode, const QString &path)
+{
+    if (S_ISDIR(mode))
+        return failed(ReadResult::NotRegular, EISDIR,
+                      QStringLiteral("Der Pfad ist ein Ordner, keine gewöhnliche Datei: %1").arg(path));
+    return failed(ReadResult::NotRegular, EINVAL, QStringLiteral("Der Pfad ist keine gewöhnliche Datei: %1").arg(path));
+}
+
+ReadResult tooLarge(qint64 maxBytes, const QString &path)
+{
+    return failed(ReadResult::TooLarge, EFBIG,
+                  QStringLiteral("Die Datei ist zu groß (mehr als %1): %2").arg(sizeText(maxBytes), path));
+}
+
+ReadResult openFailed(int error, const QString &path)
+{
+    if (error == ENOENT || error == ENOTDIR)
+        return failed(ReadResult::Missing, error, QStringLiteral("Die Datei gibt es nicht: %1").arg(path));
+    if (error == ELOOP)
+        return failed(ReadResult::NotRegular, error, QStringLiteral("Die Verknüpfung führt im Kreis: %1").arg(path));
+    return failed(ReadResult::Unreadable, error,
+                  QStringLiteral("Die Datei kann nicht gelesen werden (%1): %2").arg(reason(error), path));
+}
+
+QByteArray sha256(QByteArrayView bytes) { return QCryptographicHash::hash(bytes, QCryptographicHash::Sha256); }
+
+// The journal folder, made private to the user when it is not there yet; "" when it cannot be
+// or is not the user's alone (someone else could then forge the old bytes).
+QString ensureJournalFolder()
+{
+    const QString folder = journalFolder();
+    if (folder.isEmpty())
+        return QString();
+    const QString state = QFileInfo(folder).absolutePath(); // .../karomat
+    for (const QString &dir : {state, folder}) {
+        const QByteArray name = QFile::encodeName(dir);
+        if (::mkdir(name.constData(), 0700) != 0 && errno != EEXIST && !QDir().mkpath(dir))
+            return QString();
+        struct stat st;
+        if (::lstat(name.constData(), &st) != 0 || !S_ISDIR(st.st_mode) || st.st_uid != ::geteuid())
+            return QString();
+        if ((st.st_mode & 0077) != 0 && ::chmod(name.constData(), 0700) != 0)
+            return QString();
+    }
+    return folder;
+}
+
+QString canonicalOrAbsolute(const QString &target)
+{
+    const QFileInfo info(target);
+    const QString canonical = info.canonicalFilePath();
+    if (!canonical.isEmpty())
+        return canonical;
+    // A file that is not there: its folder may still be reached through links.
+    const QString folder = QFileInfo(info.absolutePath()).canonicalFilePath();
+    return folder.isEmpty() ? info.absoluteFilePath() : folder + QLatin1Char('/') + info.fileName();
+}
+
+constexpr QByteArrayView JournalMagic("KRMJRNL1");
+constexpr qsizetype JournalFixed = 8 + 4 + 8 + 8 + 32; // up to the path
+constexpr qsizetype HashSize = 32;
+
+QByteArray journalBytes(const QByteArray &canonical, const QByteArray &old, const QByteArray &contents)
+{
+    QByteArray out;
+    out.reserve(JournalFixed + canonical.size() + old.size() + HashSize);
+    out += JournalMagic;
+    char number[8];
+    qToLittleEndian<quint32>(quint32(canonical.size()), number);
+    out.append(number, 4);
+    qToLittleEndian<quint64>(quint64(old.size()), number);
+    out.append(number, 8);
+    qToLittleEndian<quint64>(quint64(contents.size()), number);
+    out.append(number, 8);
+    out += sha256(contents);
+    out += canonical;
+    out += old;
+    out += sha256(out);
+    return out;
+}
+
+struct Journal {
+    QByteArray path, old, newHash;
+    qint64 newSize = 0;
+};
+
+// The journal's parts, or nothing when it is torn: cut short, or its checksum does not fit.
+std::optional<Journal> parseJournal(const QByteArray &bytes)
+{
+    if (bytes.size() < JournalFixed + HashSize || !bytes.startsWith(JournalMagic))
+        return std::nullopt;
+    const char *d = bytes.constData();
+    const quint64 pathSize = qFromLittleEndian<quint32>(d + 8);
+    const quint64 oldSize = qFromLittleEndian<quint64>(d + 12);
+    const quint64 newSize = qFromLittleEndian<quint64>(d + 20);
+    const quint64 body = quint64(bytes.size() - JournalFixed - HashSize);
+    if (pathSize > body || oldSize != body - pathSize || newSize > quint64(MaxDesignFileBytes))
+        return std::nullopt;
+    const QByteArrayView all(bytes);
+    if (sha256(all.first(bytes.size() - HashSize)) != all.last(HashSize))
+        return std::nullopt;
+    Journal j;
+    j.newSize = qint64(newSize);
+    j.newHash = all.sliced(28, HashSize).toByteArray();
+    j.path = all.sliced(JournalFixed, qsizetype(pathSize)).toByteArray();
+    j.old = all.sliced(JournalFixed + qsizetype(pathSize), qsizetype(oldSize)).toByteArray();
+    return j;
+}
+
+void removeJournal(const QString &journal)
+{
+    ::unlink(QFile::encodeName(journal).constData());
+    syncFolder(QFileInfo(journal).absolutePath());
+}
+
+// Puts old back into the open file fd; 0, or why not.
+int putBack(int fd, const QByteArray &old)
+{
+    if (const int e = writeAll(fd, old, 0))
+        return e;
+    if (::ftruncate(fd, off_t(old.size())) != 0)
+        return errno;
+    return syncFile(fd);
+}
+
+// Whether the open file fd holds exactly the bytes of size and hash.
+bool holds(int fd, qint64 size, const QByteArray &hash)
+{
+    struct stat st;
+    if (::fstat(fd, &st) != 0 || st.st_size != size)
+        return false;
+    QByteArray bytes;
+    return readAll(fd, size, size, bytes) == 0 && bytes.size() == size && sha256(bytes) == hash;
+}
+
+QString randomSuffix()
+{
+    static constexpr char Letters[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
+    QString s;
+    for (int i = 0; i < 6; ++i)
+        s += QLatin1Char(Letters[QRandomGenerator::global()->bounded(int(sizeof Letters - 1))]);
+    return s;
+}
+
+const QString TemporaryMarker = QStringLiteral(".karomat-tmp-");
+
+} // namespace
+
+ReadResult readRegularFile(const QString &path, qint64 maxBytes)
+{
+    // Looked at before it is opened: opening a device can already do something.
+    struct stat st;
+    if (::stat(QFile::encodeName(path).constData(), &st) != 0)
+        return openFailed(errno, path);
+    if (!S_ISREG(st.st_mode))
+        return notRegular(st.st_mode, path);
+    if (st.st_size > maxBytes)
+        return tooLarge(maxBytes, path);
+    // Not blocking: the file may have been swapped for a FIFO since.
+    Fd fd(openFile(path, O_RDONLY | O_NONBLOCK));
+    if (!fd.valid())
+        return openFailed(errno, path);
+    if (::fstat(fd.get(), &st) != 0)
+        return openFailed(errno, path);
+    if (!S_ISREG(st.st_mode))
+        return notRegular(st.st_mode, path);
+    if (st.st_size > maxBytes)
+        return tooLarge(maxBytes, path);
+    ReadResult r;
+    if (const int e = readAll(fd.get(), st.st_size, maxBytes, r.bytes))
+        return openFailed(e, path);
+    if (r.bytes.size() > maxBytes)
+        return tooLarge(maxBytes, path);
+    r.status = ReadResult::Ok;
+    return r;
+}
+
+QString resolveLinks(const QString &path, QString *error)
+{
+    const QFileInfo info(path);
+    if (!info.isSymLink())
+        return path;
+    // realpath, not QFileInfo: that one gives a path even for a link in a circle.
+    if (char *real = ::realpath(QFile::encodeName(path).constData(), nullptr)) {
+        const QString resolved = QFile::decodeName(real);
+        std::free(real);
+        return resolved;
+    }
+    const int why = errno == ELOOP ? ELOOP : ENOENT;
+    if (error)
+        *error = errorText(why, why == ELOOP
+                                    ? QStringLiteral("Die Verknüpfung führt im Kreis und wird nicht überschrieben: %1").arg(path)
+                                    : QStringLiteral("Die Verknüpfung führt ins Leere und wird nicht überschrieben: %1").arg(path));
+    return QString();
+}
+
+bool isTemporaryCopyName(const QString &name, const QString &fileName)
+{
+    const qsizetype prefix = 1 + fileName.size() + TemporaryMarker.size();
+    if (name.size() != prefix + 6 || !name.startsWith(QLatin1Char('.'))
+        || QStringView(name).sliced(1, fileName.size()) != fileName
+        || QStringView(name).sliced(1 + fileName.size(), TemporaryMarker.size()) != TemporaryMarker)
+        return false;
+    const QStringView suffix = QStringView(name).sliced(prefix);
+    return std::all_of(suffix.begin(), suffix.end(), [](QChar c) {
+        return (c >= QLatin1Char('a') && c <= QLatin1Char('z')) || (c >= QLatin1Char('A') && c <= QLatin1Char('Z'))
+               || (c >= QLatin1Char('0') && c <= QLatin1Char('9'));
+    });
+}
+
+QString replaceWhole(const QString &path, const QByteArray &contents)
+{
+    QString error;
+    const QString target = resolveLinks(path, &error);
+    if (target.isEmpty())
+        return error;
+    const QByteArray targetName = QFile::encodeName(target);
+    struct stat st;
+    const bool exists = ::lstat(targetName.constData(), &st) == 0;
+    if (!exists && errno != ENOENT)
+        return saveError(errno, target);
+    if (exists) {
+        if (!S_ISREG(st.st_mode)) {
+            const ReadResult why = notRegular(st.st_mode, target);
+            return errorText(why.errorNumber, why.error);
+        }
+        // Renaming over a write-protected file would bypass its protection.
+        if (!(st.st_mode & S_IWUSR) || ::access(targetName.constData(), W_OK) != 0)
+            return errorText(EACCES, QStringLiteral("Die Datei ist schreibgeschützt: %1").arg(target));
+    }
+
+    const QFileInfo info(target);
+    const QString folder = info.absolutePath();
+    QString temporary;
+    Fd fd;
+    for (int attempt = 0; attempt < 100 && !fd.valid(); ++attempt) {
+        temporary = folder + QStringLiteral("/.") + info.fileName() + TemporaryMarker + randomSuffix();
+        // A new file gets the usual permissions; an old one's are set below.
+        fd.reset(openFile(temporary, O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW, exists ? 0600 : 0666));
+        if (!fd.valid() && errno != EEXIST)
+            return saveError(errno, target);
+    }
+    if (!fd.valid())
+        return saveError(EEXIST, target);
+    const QByteArray temporaryName = QFile::encodeName(temporary);
+    const auto fail = [&](int why) {
+        fd.reset();
+        ::unlink(temporaryName.constData());
+        return saveError(why, target);
+    };
+    if (exists) {
+        // Another owner's file stays theirs where we may say so (as root); the bits after that,
+        // as changing the owner clears some of them.
+        if (st.st_uid != ::geteuid() || st.st_gid != ::getegid())
+            (void)!::fchown(fd.get(), st.st_uid, st.st_gid);
+        if (::fchmod(fd.get(), st.st_mode & 07777) != 0)
+            return fail(errno);
+    }
+    if (const int e = writeAll(fd.get(), contents, 0))
+        return fail(e);
+    if (const int e = syncFile(fd.get()))
+        return fail(e);
+    if (const int e = fd.close())
+        return fail(e);
+    if (::rename(temporaryName.constData(), targetName.constData()) != 0)
+        return fail(errno);
+    syncFolder(folder);
+    return QString();
+}
+
+QString journalFolder()
+{
+    QString base = qEnvironmentVariable("XDG_STATE_HOME");
+    if (base.isEmpty() || !QDir::isAbsolutePath(base)) {
+        const QString home = QDir::homePath();
+        if (home.isEmpty())
+            return QString();
+        base = home + QStringLiteral("/.local/state");
+    }
+    return QDir::cleanPath(base + QStringLiteral("/karomat/journal"));
+}
+
+namespace {
+QString journalOf(const QString &canonical)
+{
+    const QString folder = journalFolder();
+    if (folder.isEmpty())
+        return QString();
+    return folder + QLatin1Char('/') + QString::fromLatin1(sha256(QFile::encodeName(canonical)).toHex().left(32))
+           + QStringLiteral(".journal");
+}
+} // namespace
+
+QString journalPath(const QString &path)
+{
+    const QString target = resolveLinks(path);
+    return journalOf(canonicalOrAbsolute(target.isEmpty() ? path : target));
+}
+
+bool recover(const QString &path)
+{
+    const QString target = resolveLinks(path);
+    if (target.isEmpty())
+        return true;
+    const QString canonical = canonicalOrAbsolute(target);
+    const QString journal = journalOf(canonical);
+    struct stat st;
+    if (journal.isEmpty() || ::lstat(QFile::encodeName(journal).constData(), &st) != 0)
+        return true; // the usual case: nothing was cut off
+
+    Fd fd(openFile(target, O_RDWR | O_NONBLOCK));
+    if (!fd.valid()) {
+        if (errno != ENOENT)
+            return false;
+        removeJournal(journal); // the file was removed since: nothing to put back into
+        return true;
+    }
+    if (::fstat(fd.get(), &st) != 0)
+        return false;
+    if (!S_ISREG(st.st_mode)) {
+        removeJournal(journal);
+        return true;
+    }
+    // A writer that is still at work holds the lock; its journal is no leftover.
+    if (::flock(fd.get(), LOCK_EX | LOCK_NB) != 0)
+        return false;
+    const ReadResult read = readRegularFile(journal, MaxDesignFileBytes + JournalFixed + HashSize + 64 * 1024);
+    if (read.status == ReadResult::Missing)
+        return true;
+    const auto parsed = read.ok() ? parseJournal(read.bytes) : std::nullopt;
+    if (!parsed) {
+        // Torn: it was cut off while it was written, before the file itself was touched.
+        removeJournal(journal);
+        return true;
+    }
+    if (parsed->path != QFile::encodeName(canonical))
+        return true; // another file's, under the same name by chance: not ours to apply
+    if (!holds(fd.get(), parsed->newSize, parsed->newHash) && putBack(fd.get(), parsed->old) != 0)
+        return false;
+    removeJournal(journal);
+    return true;
+}
+
+QString replaceInPlace(const QString &path, const QByteArray &contents)
+{
+    QString error;
+    const QString target = resolveLinks(path, &error);
+    if (target.isEmpty())
+        return error;
+    if (!recover(target))
+        return errorText(EAGAIN, QStringLiteral("Eine abgebrochene Speicherung kann noch nicht zurückgenommen werden: %1")
+                                     .arg(target));
+    Fd fd(openFile(target, O_RDWR | O_NONBLOCK));
+    if (!fd.valid())
+        return saveError(errno, target);
+    struct stat st;
+    if (::fstat(fd.get(), &st) != 0)
+        return saveError(errno, target);
+    if (!S_ISREG(st.st_mode)) {
+        const ReadResult why = notRegular(st.st_mode, target);
+        return errorText(why.errorNumber, why.error);
+    }
+    if (::flock(fd.get(), LOCK_EX | LOCK_NB) != 0)
+        return saveError(errno, target);
+    QByteArray old;
+    if (const int e = readAll(fd.get(), st.st_size, MaxDesignFileBytes, old))
+        return saveError(e, target);
+    if (old.size() > MaxDesignFileBytes)
+        return errorText(EFBIG, tooLarge(MaxDesignFileBytes, target).error);
+
+    // The old bytes are safe on the disk before the first byte of the file changes.
+    const QString folder = ensureJournalFolder();
+    if (folder.isEmpty())
+        return errorText(EACCES, QStringLiteral("Der eigene Ordner für die Sicherung beim Speichern fehlt oder gehört "
+                                                "nicht Ihnen: %1")
+                                     .arg(journalFolder()));
+    const QString canonical = canonicalOrAbsolute(target);
+    const QString journal = journalOf(canonical);
+    {
+        Fd j(openFile(journal, O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW, 0600));
+        int e = j.valid() ? 0 : errno;
+        if (!e)
+            e = writeAll(j.get(), journalBytes(QFile::encodeName(canonical), old, contents), 0);
+        if (!e)
+            e = syncFile(j.get());
+        if (!e)
+            e = j.close();
+        if (e) {
+            j.reset();
+            ::unlink(QFile::encodeName(journal).constData());
+            return errorText(e, QStringLiteral("Die Sicherung beim Speichern kann nicht angelegt werden (%1): %2")
+                                    .arg(reason(e), journal));
+        }
+        syncFolder(folder);
+    }
+
+    int e = writeAll(fd.get(), contents, 0);
+    if (!e && ::ftruncate(fd.get(), off_t(contents.size())) != 0)
+        e = errno;
+    if (!e)
+        e = syncFile(fd.get());
+    // The journal goes once the file is whole again, new or old; otherwise it stays for
+    // recover() to try once more.
+    if (!e || putBack(fd.get(), old) == 0)
+        removeJournal(journal);
+    return e ? saveError(e, target) : QString();
+}
+
+} // namespace karomat::files
