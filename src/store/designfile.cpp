@@ -13,27 +13,19 @@
 
 namespace modIniFile {
 
-namespace {
-
 using karomat::files::ReadResult;
+
+namespace {
 
 QString errorText(int number, const QString &description)
 {
     return QString::number(number) + QLatin1Char(' ') + description;
 }
 
-// Every operation on the file first finishes what a save cut off in the middle left, so it
-// never sees a file half written in place.
-ReadResult readDesignFile(const QString &path)
-{
-    karomat::files::recover(path);
-    return karomat::files::readRegularFile(path);
-}
-
 // The file's bytes, or nullopt when it is no regular file that can be read.
 std::optional<QByteArray> readWhole(const QString &path)
 {
-    ReadResult read = readDesignFile(path);
+    ReadResult read = ReadDesignFile(path);
     if (!read.ok())
         return std::nullopt;
     return std::move(read.bytes);
@@ -61,7 +53,7 @@ QString replaceFile(const QString &path, const QByteArray &contents)
 // The file's bytes, empty when there is none yet; nullopt with error when it cannot be read.
 std::optional<QByteArray> existingOrEmpty(const QString &path, QString &error)
 {
-    ReadResult read = readDesignFile(path);
+    ReadResult read = ReadDesignFile(path);
     if (read.status == ReadResult::Missing) {
         // A link that leads nowhere is not a missing file: saving would not make one.
         if (karomat::files::resolveLinks(path, &error).isEmpty())
@@ -131,7 +123,14 @@ QString ReadIniValue(const QString &section, const QString &key, const QString &
 
 bool FileExists(const QString &path)
 {
-    return readDesignFile(path).ok();
+    return ReadDesignFile(path).ok();
+}
+
+// Every operation on the file comes here first, so none sees a file half written in place.
+ReadResult ReadDesignFile(const QString &path)
+{
+    karomat::files::recover(path);
+    return karomat::files::readRegularFile(path);
 }
 
 Listing ReadDesignNames(const QString &path, const QString &cushionText)

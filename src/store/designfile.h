@@ -1,6 +1,7 @@
 #pragma once
 // modIniFile: the design file operations. Each opens and closes the file by itself.
 #include "store/inifile.h"
+#include "store/safefile.h"
 
 #include <QString>
 #include <QStringList>
@@ -29,6 +30,9 @@ QString DeleteIniKey(const QString &section, const QString &key, const QString &
 // a device or a folder counts as no file.
 QString ReadIniValue(const QString &section, const QString &key, const QString &path);
 bool FileExists(const QString &path);
+// The whole design file, as every operation above sees it: a save that was cut off is put back
+// first. For callers that look at the bytes themselves (the encoding, say).
+karomat::files::ReadResult ReadDesignFile(const QString &path);
 
 // The design names under the header "[" + cushionText + "]", in file order.
 struct Listing {

@@ -37,10 +37,20 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
                                   {QStringLiteral("eine Bande"), QStringLiteral("b"), QStringLiteral("1")},
                                   {section, QStringLiteral("test1"), QStringLiteral("2")},
                                   {QStringLiteral("eine Bande"), QStringLiteral("B"), QStringLiteral("3")}};
-    QByteArray oneByOne = file;
-    for (const Entry &e : entries)
-        oneByOne = writeValue(oneByOne, e.section, e.key, e.value);
-    if (writeValues(file, entries) != oneByOne)
-        __builtin_trap();
+    // Also when a write changes the file's encoding: "Ã¼" in Windows-1252 is UTF-8 for "ü", and
+    // a replaced value can take away the bytes that decided the encoding.
+    const QString lookalike = QStringLiteral("\u00C3\u00BC");
+    const QList<Entry> switching = {{section, QStringLiteral("Test1"), QStringLiteral("1")},
+                                    {section, QStringLiteral("Neu"), lookalike},
+                                    {lookalike, QStringLiteral("\u00F6"), QStringLiteral("\u00DF")},
+                                    {section, QStringLiteral("neu"), QStringLiteral("2")},
+                                    {section, QStringLiteral("\u00F6"), lookalike}};
+    for (const QList<Entry> &batch : {entries, switching}) {
+        QByteArray oneByOne = file;
+        for (const Entry &e : batch)
+            oneByOne = writeValue(oneByOne, e.section, e.key, e.value);
+        if (writeValues(file, batch) != oneByOne)
+            __builtin_trap();
+    }
     return 0;
 }

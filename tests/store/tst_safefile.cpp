@@ -320,6 +320,7 @@ private slots:
         QTest::newRow("write many") << 5 << QByteArray("[a]\r\nk=old\r\nn=1\r\n");
         QTest::newRow("delete") << 6 << QByteArray("[a]\r\n");
         QTest::newRow("start-up") << 7 << old;
+        QTest::newRow("whole file") << 8 << old;
     }
     void everyOperationRecovers()
     {
@@ -355,6 +356,9 @@ private slots:
             break;
         case 7:
             QCOMPARE(modIniFile::RemoveStaleCopies(path), 0);
+            break;
+        case 8:
+            QCOMPARE(modIniFile::ReadDesignFile(path).bytes, old);
             break;
         }
         QCOMPARE(readFile(path), expected);

@@ -69,6 +69,14 @@ void makeOld(const QString &path)
     QCOMPARE(::utimensat(AT_FDCWD, QFile::encodeName(path).constData(), old, AT_SYMLINK_NOFOLLOW), 0);
 }
 
+// The most memory the process has held so far.
+long maxResidentKiB()
+{
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return usage.ru_maxrss;
+}
+
 mode_t modeOf(const QString &path)
 {
     struct stat st;
@@ -398,6 +406,7 @@ private slots:
         const QString link = QFileInfo(path).symLinkTarget();
         const qint64 size = QFileInfo(path).size();
 
+        const long residentBefore = maxResidentKiB();
         QVERIFY(!ReadDesignNames(path, Zwei).fileFound);
         QVERIFY(!FileExists(path));
         QCOMPARE(ReadIniValue(Zwei, QStringLiteral("a"), path), QString());
@@ -411,6 +420,8 @@ private slots:
             QVERIFY2(error.contains(QLatin1String("Karomat.ini")) || error.contains(kind), qPrintable(error));
         }
         qInfo("%s", qPrintable(written));
+        // Nothing of it was taken into memory, not even up to the limit.
+        QVERIFY(maxResidentKiB() - residentBefore < 64 * 1024);
         QCOMPARE(RemoveStaleCopies(path, 0), 0);
         QCOMPARE(modeOf(path), mode);
         QCOMPARE(QFileInfo(path).symLinkTarget(), link);
