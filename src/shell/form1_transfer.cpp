@@ -114,7 +114,7 @@ void Form1::MergeDesigns(const QString &text, const QString &source)
         m_services.dialogs->plain(message);
         return;
     }
-    const files::ReadResult file = files::readRegularFile(IniPath);
+    const files::ReadResult file = modIniFile::ReadDesignFile(IniPath);
     if (!file.ok() && file.status != files::ReadResult::Missing) {
         m_services.dialogs->plain(QStringLiteral("Die Designs konnten nicht gespeichert werden:\r\n") + file.error);
         return;

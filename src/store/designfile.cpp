@@ -1,5 +1,7 @@
 #include "store/designfile.h"
 
+#include "store/transfer.h"
+
 #include "store/inifile.h"
 #include "store/safefile.h"
 
@@ -78,6 +80,8 @@ QString WriteIniValue(const QString &section, const QString &key, const QString 
     const auto old = existingOrEmpty(path, error);
     if (!old)
         return error;
+    if (const QString why = karomat::encodingProblem(key, karomat::ini::detectEncoding(*old)); !why.isEmpty())
+        return errorText(EINVAL, why);
     return replaceFile(path, karomat::ini::writeValue(*old, section, key, value));
 }
 
@@ -90,6 +94,10 @@ QString WriteIniValues(const QList<karomat::ini::Entry> &entries, const QString 
     const auto old = existingOrEmpty(path, error);
     if (!old)
         return error;
+    const karomat::ini::Encoding encoding = karomat::ini::detectEncoding(*old);
+    for (const karomat::ini::Entry &e : entries)
+        if (const QString why = karomat::encodingProblem(e.key, encoding); !why.isEmpty())
+            return errorText(EINVAL, why);
     return replaceFile(path, karomat::ini::writeValues(*old, entries));
 }
 

@@ -299,15 +299,19 @@ class E2E(unittest.TestCase):
         self.assertTrue(k.gone("^Karomat$"))
 
     def test_stale_copies_are_removed_at_start(self):
+        """Only the program's own leftovers go; the player's copies stay, however they are named."""
         old = time.time() - 600
-        for name in ("Karomat.ini.AbCdEf", "Karomat.ini.bak", "Karomat.ini.young1", "Karomat.ini.ABCDEFG"):
+        ours = ".Karomat.ini.karomat-tmp-AbCdEf"
+        players = ["Karomat.ini.2024ab", "Karomat.ini.AbCdEf", "Karomat.ini.alt123", "Karomat.ini.backup",
+                   "Karomat.ini.sicher", ".Karomat.ini.karomat-tmp-young1"]
+        for name in [ours] + players:
             with open(os.path.join(self.tmp, name), "w") as f:
                 f.write("copy")
-            if name != "Karomat.ini.young1":
+            if "young" not in name:
                 os.utime(os.path.join(self.tmp, name), (old, old))
         self.app().start()
-        left = sorted(n for n in os.listdir(self.tmp) if n.startswith("Karomat.ini"))
-        self.assertEqual(left, ["Karomat.ini.ABCDEFG", "Karomat.ini.bak", "Karomat.ini.young1"])
+        left = sorted(n for n in os.listdir(self.tmp) if "Karomat.ini" in n)
+        self.assertEqual(left, sorted(players))
 
     def test_full_disk_keeps_every_design(self):
         """A deletion on a full disk says why it failed and keeps all 40 designs."""
@@ -345,7 +349,7 @@ class E2E(unittest.TestCase):
             run("xdotool", "windowfocus", "--sync", box, env=k.env, check=False)
             k.key("Return")
             self.assertEqual(k.ini(), designs)
-            self.assertEqual([n for n in os.listdir(disk) if n.startswith("Karomat.ini.")], [])
+            self.assertEqual([n for n in os.listdir(disk) if n.startswith(("Karomat.ini.", ".Karomat.ini."))], [])
         finally:
             for app in self.apps:
                 app.stop()

@@ -244,6 +244,40 @@ private slots:
         QVERIFY(f.optNeueBahn[2]->isEnabled());
     }
 
+    // A name the file's encoding lacks would be stored as "Kreuz?links", a name the dialog
+    // itself refuses: the save is refused, naming the character, and the recording stays.
+    // A UTF-8 file keeps the name.
+    void namesOutsideTheFilesEncoding_data()
+    {
+        QTest::addColumn<QByteArray>("file");
+        QTest::addColumn<bool>("stored");
+        QTest::newRow("Windows-1252") << QByteArray("[eine Bande]\r\nalt=x\r\n") << false;
+        QTest::newRow("new file") << QByteArray() << false;
+        QTest::newRow("UTF-8") << QByteArray("[eine Bande]\r\nSto\xC3\x9F=x\r\n") << true;
+    }
+    void namesOutsideTheFilesEncoding()
+    {
+        QFETCH(QByteArray, file);
+        QFETCH(bool, stored);
+        Fixture fx;
+        Form1 &f = fx.f();
+        if (!file.isEmpty())
+            fx.writeIni(file);
+        recordWorkedExample(fx);
+        fx.saveAs(QStringLiteral("Kreuz→links"), QStringLiteral("Test"));
+        QCOMPARE(fx.readIni().contains("Kreuz\xE2\x86\x92links="), stored);
+        QVERIFY(!fx.readIni().contains("Kreuz?links"));
+        if (stored) {
+            QVERIFY(fx.dialogs.plains.isEmpty());
+            return;
+        }
+        QCOMPARE(fx.dialogs.plains.last(), QStringLiteral("Das Design konnte nicht gespeichert werden:\r\n22 Der Name "
+                                                          "„Kreuz→links“ enthält „→“, das die Design-Datei (Windows-1252) "
+                                                          "nicht speichern kann."));
+        QCOMPARE(fx.readIni(), file.isEmpty() ? QByteArray() : file);
+        QVERIFY(f.tableModel().Recording());
+    }
+
     void dialogFilters_data()
     {
         QTest::addColumn<QString>("typedName");
