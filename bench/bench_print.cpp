@@ -1,5 +1,6 @@
 // Writing the training sheets of 100 designs into a PDF file, as "Karomat --pdf" does, against
 // drawing the same 100 sheets into a page-sized image (the drawing alone, without the file).
+#include "editor/sheet.h"
 #include "shell/print.h"
 
 #include <QFile>
@@ -38,8 +39,9 @@ void BM_PdfHundredDesigns(benchmark::State &state)
 
 void BM_DrawHundredSheets(benchmark::State &state)
 {
-    const auto sheets = karomat::sheetsFor(folder().filePath(QStringLiteral("hundert.ini")), QStringLiteral("zwei Banden"),
-                                           QString(), QLocale::c());
+    const auto sheets = karomat::sheetsOf(
+        karomat::DesignLibrary(folder().filePath(QStringLiteral("hundert.ini"))).designsFor(QStringLiteral("zwei Banden")),
+        QLocale::c());
     QImage page(2480 / 4, 3508 / 4, QImage::Format_RGB32);
     for (auto _ : state)
         for (const auto &s : sheets) {

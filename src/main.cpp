@@ -41,9 +41,13 @@ int main(int argc, char *argv[])
         QGuiApplication app(argc, argv);
         app.setApplicationName(QStringLiteral("Karomat"));
         const karomat::ProgramInfo program = karomat::ProgramInfo::current();
-        const QString designs = karomat::designPathFor(
+        const karomat::DesignLocation designs = karomat::designPathFor(
             program, line.designs, QStandardPaths::writableLocation(QStandardPaths::AppDataLocation));
-        return karomat::writePdf(line.pdf, designs, line.cushions, QLocale::system());
+        if (!designs.error.isEmpty()) {
+            std::fprintf(stderr, "%s\n", qPrintable(designs.error));
+            return 1;
+        }
+        return karomat::writePdf(line.pdf, designs.path, line.cushions, QLocale::system());
     }
     // Without a display Qt would abort with a terse message; say what to do instead.
     const char *platform = std::getenv("QT_QPA_PLATFORM");

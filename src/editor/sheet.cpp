@@ -2,10 +2,14 @@
 
 #include "editor/table.h"
 #include "editor/tablepicture.h"
+#include "store/outputfile.h"
+#include "store/safefile.h"
 
+#include <QBuffer>
 #include <QFont>
 #include <QFontMetricsF>
 #include <QPainter>
+#include <QPdfWriter>
 #include <QTextOption>
 
 namespace karomat {
@@ -93,6 +97,55 @@ QRectF paintSheet(QPainter &p, const QRectF &page, const SheetDesign &sheet)
     paintPieces(p, sheet.design);
     p.restore();
     return tableRect;
+}
+
+QList<SheetDesign> sheetsOf(const QList<StoredDesign> &designs, const QLocale &locale)
+{
+    QList<SheetDesign> sheets;
+    sheets.reserve(designs.size());
+    for (const StoredDesign &d : designs)
+        sheets.append({d.name, d.section, parseDesignRecord(d.record, d.section, locale)});
+    return sheets;
+}
+
+int writeSheets(QPagedPaintDevice &device, const QList<SheetDesign> &sheets)
+{
+    QPainter p(&device);
+    if (!p.isActive())
+        return 0;
+    const QRectF page(0, 0, device.width(), device.height());
+    for (qsizetype i = 0; i < sheets.size(); ++i) {
+        if (i > 0)
+            device.newPage();
+        paintSheet(p, page, sheets[i]);
+    }
+    return int(sheets.size());
+}
+
+QPageLayout sheetLayout()
+{
+    return QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait, QMarginsF(15, 15, 15, 15),
+                       QPageLayout::Millimeter);
+}
+
+QString saveSheetsPdf(const QString &file, const QList<SheetDesign> &sheets, const QString &title,
+                      const QPageLayout &layout, const QString &designPath)
+{
+    if (const QString why = files::outputRefusal(file, designPath, files::OutputKind::Pdf); !why.isEmpty())
+        return why;
+    // Drawn into memory first: the file on the disk is replaced only by a whole PDF.
+    QBuffer bytes;
+    bytes.open(QIODevice::WriteOnly);
+    {
+        QPdfWriter pdf(&bytes);
+        pdf.setPageLayout(layout);
+        pdf.setResolution(300);
+        pdf.setTitle(title);
+        pdf.setCreator(QStringLiteral("Karomat"));
+        writeSheets(pdf, sheets);
+    }
+    const QString error = files::replaceWhole(file, bytes.data());
+    return error.isEmpty() ? QString() : QStringLiteral("Die PDF-Datei %1 konnte nicht geschrieben werden: %2").arg(file, error);
 }
 
 } // namespace karomat

@@ -294,7 +294,7 @@ void Form1::Form_Load()
                      + QString::number(KAROMAT_VERSION_MAJOR) + QLatin1Char('.')
                      + QString::number(KAROMAT_VERSION_MINOR);
     lblVersion->setText(VersionCaption);
-    IniPath = m_services.designPath.isEmpty() ? m_services.program.designPath() : m_services.designPath;
+    m_designs = DesignLibrary(m_services.designPath.isEmpty() ? m_services.program.designPath() : m_services.designPath);
 
     m_protractor.setUp(Picture2->contentsRect().size(), m_protractor.Picture1Image);
     Picture3->setPixmap(QPixmap::fromImage(m_protractor.Picture3Image));

@@ -10,6 +10,7 @@
 #include "editor/tablewidgets.h"
 #include "protractor/protractormodel.h"
 #include "protractor/protractorwidgets.h"
+#include "store/designlibrary.h"
 
 #include <QLocale>
 #include <QWidget>
@@ -85,7 +86,7 @@ public:
     const ProtractorModel &protractorModel() const { return m_protractor; }
     const QString &designName() const { return DesignName; }
     const QString &designInfo() const { return DesignInfo; }
-    const QString &iniPath() const { return IniPath; }
+    const QString &iniPath() const { return m_designs.path(); }
     const QString &versionCaption() const { return VersionCaption; }
     QPointF lastPoint() const { return {LastX, LastY}; }
     Services &services() { return m_services; }
@@ -166,13 +167,13 @@ private:
     bool windowTakesShortcut(const QKeyEvent &key) const;
 
     // ---- program-wide values (one window per program)
-    QString IniPath;
     QString DesignName;
     QString DesignInfo;
     int32_t ProgramChecksum = 0;
     QString VersionCaption;
     float LastX = 0, LastY = 0;
 
+    DesignLibrary m_designs; // the design file (IniPath) and what is done with it
     TableModel m_table;
     ProtractorModel m_protractor;
     Services m_services;

@@ -2,7 +2,6 @@
 // saving, mirroring and the guide lines.
 #include "editor/savedialog.h"
 #include "shell/form1.h"
-#include "store/designfile.h"
 #include "store/designrecord.h"
 
 #include <QComboBox>
@@ -108,7 +107,7 @@ void Form1::ListDesigns()
     txtDesignInfo->clear();
     m_listedSection.clear();
     const QString section = cmbBandenAnz->currentText();
-    const auto listing = modIniFile::ReadDesignNames(IniPath, section);
+    const auto listing = m_designs.names(section);
     if (!listing.fileFound) {
         m_services.dialogs->plain(QStringLiteral("Datei nicht gefunden!"));
         return;
@@ -120,7 +119,7 @@ void Form1::ListDesigns()
 void Form1::LoadDesign()
 {
     const QString section = cmbBandenAnz->currentText();
-    const QString value = modIniFile::ReadIniValue(section, lstDesign->selectedName(), IniPath);
+    const QString value = m_designs.record(section, lstDesign->selectedName());
     const LoadedDesign d = parseDesignRecord(value, section, m_services.locale);
     txtDesignInfo->setPlainText(d.description);
     m_table.show(d);
@@ -215,7 +214,7 @@ void Form1::lstDesign_MouseDown(Qt::MouseButton button)
                                  + QStringLiteral("\r\n\r\nlöschen?")))
         return;
     const QString section = cmbBandenAnz->currentText();
-    const QString error = modIniFile::DeleteIniKey(section, name, IniPath);
+    const QString error = m_designs.remove(section, name);
     if (!error.isEmpty()) {
         m_services.dialogs->plain(QStringLiteral("Das Design konnte nicht gelöscht werden:\r\n") + error);
         return;
@@ -233,15 +232,14 @@ void Form1::txtDesignInfo_MouseDown(Qt::MouseButton button, Qt::KeyboardModifier
     DesignName = lstDesign->selectedName();
     if (!DesignName.isEmpty()) {
         const QString section = cmbBandenAnz->currentText();
-        const QString stored = modIniFile::ReadIniValue(section, DesignName, IniPath);
         const QString description = cleanDescription(txtDesignInfo->toPlainText());
-        const auto record = redescribed(stored, description);
+        const auto record = m_designs.withNewDescription(section, DesignName, description);
         if (!record) {
             m_services.dialogs->plain(QStringLiteral("5 Unter „%1“ ist kein Design „%2“ mit Beschreibung gespeichert.")
                                           .arg(section, DesignName));
         } else if (m_services.dialogs->ask(QStringLiteral("Wollen Sie wirklich die Infos von ") + DesignName
                                            + QStringLiteral(" ändern?"))) {
-            const QString error = modIniFile::WriteIniValue(section, DesignName, *record, IniPath);
+            const QString error = m_designs.save(section, DesignName, *record);
             if (error.isEmpty()) {
                 txtDesignInfo->setPlainText(description); // what is stored, not what was typed
                 m_services.dialogs->notice(DesignName + QStringLiteral(" wurde geändert!"));
@@ -264,8 +262,7 @@ void Form1::cmdSaveDesign_Click()
     const QString head = BuildDesignRecord(m_table.LaneCount());
     if (DesignName.isEmpty())
         return;
-    const QString error = modIniFile::WriteIniValue(cmbBandenAnz->currentText(), DesignName,
-                                                    withDescription(head, DesignInfo), IniPath);
+    const QString error = m_designs.save(cmbBandenAnz->currentText(), DesignName, withDescription(head, DesignInfo));
     if (!error.isEmpty()) {
         // Nothing is lost: the recording stays as it is, so the user can try again.
         m_services.dialogs->plain(QStringLiteral("Das Design konnte nicht gespeichert werden:\r\n") + error);

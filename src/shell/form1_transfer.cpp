@@ -1,8 +1,7 @@
 // Passing designs between players: a design copied as text, designs pasted or a club mate's
 // design file dropped onto the window (merged in one write), and the table saved as a picture.
 #include "shell/form1.h"
-#include "shell/print.h"
-#include "store/designfile.h"
+#include "editor/sheet.h"
 #include "store/outputfile.h"
 #include "store/safefile.h"
 #include "store/transfer.h"
@@ -11,7 +10,6 @@
 #include <QComboBox>
 #include <QDragEnterEvent>
 #include <QDropEvent>
-#include <QHash>
 #include <QLineEdit>
 #include <QMimeData>
 #include <QPrinter>
@@ -50,8 +48,6 @@ bool isCtrl(const QKeyEvent &key, Qt::Key which)
     return key.key() == which && (key.modifiers() & ~Qt::KeypadModifier) == Qt::ControlModifier;
 }
 
-// Section and name as the file compares them: blanks around and case do not count.
-QString mergeKey(const IncomingDesign &d) { return d.section.toCaseFolded() + QLatin1Char('\n') + d.name.toCaseFolded(); }
 } // namespace
 
 void Form1::wireTransfer()
@@ -90,87 +86,65 @@ void Form1::CopyDesign()
         m_services.dialogs->notice(QStringLiteral("Sie müssen einen Datensatz wählen!"));
         return;
     }
-    const QString record = modIniFile::ReadIniValue(m_listedSection, name, IniPath);
-    if (record.isEmpty()) {
+    const QString text = m_designs.copyText(m_listedSection, name);
+    if (text.isEmpty()) {
         m_services.dialogs->plain(QStringLiteral("Unter „%1“ ist kein Design „%2“ gespeichert.").arg(m_listedSection, name));
         return;
     }
-    m_services.clipboard->setText(designText(m_listedSection, name, record));
+    m_services.clipboard->setText(text);
 }
 
 void Form1::PasteDesigns() { MergeDesigns(m_services.clipboard->text(), QStringLiteral("Die Zwischenablage")); }
 
 void Form1::MergeDesigns(const QString &text, const QString &source)
 {
-    if (text.size() > MaxDesignTextBytes) {
+    MergePlan plan = m_designs.planMerge(text);
+    switch (plan.outcome) {
+    case MergePlan::Outcome::TooLarge:
         m_services.dialogs->plain(source + QStringLiteral(" ist zu groß für Designs (mehr als 4 MiB). Es wurde nichts übernommen."));
         return;
-    }
-    const IncomingDesigns incoming = readDesignText(text);
-    if (incoming.designs.isEmpty()) {
+    case MergePlan::Outcome::NothingValid: {
         QString message = source + QStringLiteral(" enthält kein gültiges Design. Es wurde nichts übernommen.");
-        if (incoming.damaged > 0)
-            message += QStringLiteral("\r\nZeile %1: %2").arg(incoming.firstDamagedLine).arg(incoming.firstDamagedReason);
+        if (plan.incoming.damaged > 0)
+            message += QStringLiteral("\r\nZeile %1: %2").arg(plan.incoming.firstDamagedLine).arg(plan.incoming.firstDamagedReason);
         m_services.dialogs->plain(message);
         return;
     }
-    const files::ReadResult file = modIniFile::ReadDesignFile(IniPath);
-    if (!file.ok() && file.status != files::ReadResult::Missing) {
-        m_services.dialogs->plain(QStringLiteral("Die Designs konnten nicht gespeichert werden:\r\n") + file.error);
+    case MergePlan::Outcome::Unreadable:
+        m_services.dialogs->plain(QStringLiteral("Die Designs konnten nicht gespeichert werden:\r\n") + plan.error);
         return;
+    case MergePlan::Outcome::Ready:
+        break;
     }
-    const ini::Encoding encoding = file.ok() ? ini::detectEncoding(file.bytes) : ini::Encoding::Cp1252;
-
-    // Each name once: a name the text repeats is asked about like one the file holds.
-    QList<IncomingDesign> designs;
-    QHash<QString, qsizetype> placeOf;
-    qsizetype skipped = 0, refused = 0;
-    QString firstRefusal;
-    for (const IncomingDesign &d : incoming.designs) {
-        if (const QString why = encodingProblem(d.name, encoding); !why.isEmpty()) {
-            if (refused++ == 0)
-                firstRefusal = why;
-            continue;
-        }
-        const auto earlier = placeOf.constFind(mergeKey(d));
-        if (earlier == placeOf.constEnd()) {
-            placeOf.insert(mergeKey(d), designs.size());
-            designs.append(d);
-        } else {
-            ++skipped; // one of the two is left out, whichever the player keeps
-            if (m_services.dialogs->ask(QStringLiteral("Das Design „%1“ steht unter „%2“ mehrmals da.\r\n\r\n"
-                                                       "Das spätere (Zeile %3) statt des früheren nehmen?")
-                                            .arg(d.name, d.section)
-                                            .arg(d.line)))
-                designs[*earlier] = d;
-        }
-    }
-    QList<ini::Entry> entries;
-    for (const IncomingDesign &d : designs)
-        entries.append({d.section, d.name, d.record});
-    const QList<bool> present = modIniFile::ContainsIniKeys(entries, IniPath);
+    // A name the text repeats is asked about like one the file holds: one of the two is left out.
+    qsizetype skipped = plan.repeats.size();
+    for (const MergePlan::Repeat &r : plan.repeats)
+        if (m_services.dialogs->ask(QStringLiteral("Das Design „%1“ steht unter „%2“ mehrmals da.\r\n\r\n"
+                                                   "Das spätere (Zeile %3) statt des früheren nehmen?")
+                                        .arg(r.later.name, r.later.section)
+                                        .arg(r.later.line)))
+            plan.designs[r.earlier] = r.later;
     QList<ini::Entry> chosen;
-    for (qsizetype i = 0; i < entries.size(); ++i) {
-        if (present[i] && !m_services.dialogs->ask(QStringLiteral("Das Design „%1“ gibt es unter „%2“ schon.\r\n\r\nErsetzen?")
-                                                        .arg(entries[i].key, entries[i].section))) {
+    for (qsizetype i = 0; i < plan.designs.size(); ++i) {
+        const IncomingDesign &d = plan.designs[i];
+        if (plan.present[i] && !m_services.dialogs->ask(QStringLiteral("Das Design „%1“ gibt es unter „%2“ schon.\r\n\r\nErsetzen?")
+                                                             .arg(d.name, d.section))) {
             ++skipped;
             continue;
         }
-        chosen.append(entries[i]);
+        chosen.append({d.section, d.name, d.record});
     }
-    if (!chosen.isEmpty()) {
-        const QString error = modIniFile::WriteIniValues(chosen, IniPath);
-        if (!error.isEmpty()) {
-            m_services.dialogs->plain(QStringLiteral("Die Designs konnten nicht gespeichert werden:\r\n") + error);
-            return;
-        }
+    if (const QString error = m_designs.merge(chosen); !error.isEmpty()) {
+        m_services.dialogs->plain(QStringLiteral("Die Designs konnten nicht gespeichert werden:\r\n") + error);
+        return;
     }
     QString summary = counted(chosen.size(), "Design", "Designs") + QStringLiteral(" eingefügt, ")
                       + QString::number(skipped) + QStringLiteral(" übersprungen.");
-    if (refused > 0)
-        summary += QLatin1Char(' ') + counted(refused, "Design", "Designs") + QStringLiteral(" nicht übernommen: ") + firstRefusal;
-    if (incoming.damaged > 0)
-        summary += QLatin1Char(' ') + counted(incoming.damaged, "beschädigte Zeile", "beschädigte Zeilen")
+    if (!plan.refused.isEmpty())
+        summary += QLatin1Char(' ') + counted(plan.refused.size(), "Design", "Designs") + QStringLiteral(" nicht übernommen: ")
+                   + plan.refused.constFirst();
+    if (plan.incoming.damaged > 0)
+        summary += QLatin1Char(' ') + counted(plan.incoming.damaged, "beschädigte Zeile", "beschädigte Zeilen")
                    + QStringLiteral(" nicht übernommen.");
     m_services.dialogs->notice(summary);
     if (segmentCountFor(cmbBandenAnz->currentText()) > 0)
@@ -186,7 +160,7 @@ void Form1::ExportTable()
     if (path.isEmpty())
         return;
     const QString failed = QStringLiteral("Das Bild konnte nicht gespeichert werden:\r\n");
-    if (const QString why = files::outputRefusal(path, IniPath, files::OutputKind::Png); !why.isEmpty()) {
+    if (const QString why = files::outputRefusal(path, m_designs.path(), files::OutputKind::Png); !why.isEmpty()) {
         m_services.dialogs->plain(failed + why);
         return;
     }
@@ -204,7 +178,8 @@ void Form1::PrintDesigns()
         return;
     const QString cushions = m_listedSection;
     const QList<SheetDesign> sheets =
-        cushions.isEmpty() ? QList<SheetDesign>() : sheetsFor(IniPath, cushions, lstDesign->selectedName(), m_services.locale);
+        cushions.isEmpty() ? QList<SheetDesign>()
+                           : sheetsOf(m_designs.designsFor(cushions, lstDesign->selectedName()), m_services.locale);
     if (sheets.isEmpty()) {
         m_services.dialogs->notice(QStringLiteral("Es gibt keine Designs zum Drucken. Wählen Sie die Anzahl der Banden "
                                                   "oder ein Design."));
@@ -217,7 +192,7 @@ void Form1::PrintDesigns()
         return;
     if (printer.outputFormat() == QPrinter::PdfFormat && !printer.outputFileName().isEmpty()) {
         // Into a file: the same safe writer as the command line's.
-        const QString error = saveSheetsPdf(printer.outputFileName(), sheets, printer.docName(), printer.pageLayout(), IniPath);
+        const QString error = saveSheetsPdf(printer.outputFileName(), sheets, printer.docName(), printer.pageLayout(), m_designs.path());
         if (!error.isEmpty())
             m_services.dialogs->plain(QStringLiteral("Die Blätter konnten nicht gespeichert werden:\r\n") + error);
         return;

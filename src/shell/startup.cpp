@@ -59,14 +59,16 @@ QString instanceLockPath(const ProgramInfo &program)
     return dir + QLatin1Char('/') + program.baseName + QStringLiteral(".instance.lock");
 }
 
-QString designPathFor(const ProgramInfo &program, const QString &requested, const QString &dataFolder)
+DesignLocation designPathFor(const ProgramInfo &program, const QString &requested, const QString &dataFolder)
 {
     if (!requested.isEmpty())
-        return QFileInfo(requested).absoluteFilePath();
+        return {QFileInfo(requested).absoluteFilePath(), QString()};
     if (QFileInfo(program.folder).isWritable())
-        return program.designPath();
-    QDir().mkpath(dataFolder);
-    return QDir(dataFolder).filePath(program.baseName + QStringLiteral(".ini"));
+        return {program.designPath(), QString()};
+    DesignLocation location{QDir(dataFolder).filePath(program.baseName + QStringLiteral(".ini")), QString()};
+    if (!QDir().mkpath(dataFolder))
+        location.error = QStringLiteral("Der Ordner für die Designs kann nicht angelegt werden: %1").arg(dataFolder);
+    return location;
 }
 
 QString designFileRefusal(const QString &requested)
@@ -97,8 +99,9 @@ int Main(QApplication &app, const CommandLine &line)
 
     Services services;
     services.program = ProgramInfo::current();
-    services.designPath = designPathFor(services.program, line.designs,
-                                        QStandardPaths::writableLocation(QStandardPaths::AppDataLocation));
+    const DesignLocation designs = designPathFor(services.program, line.designs,
+                                                 QStandardPaths::writableLocation(QStandardPaths::AppDataLocation));
+    services.designPath = designs.path;
     services.programChecksum = modCRC::FileCrc32(services.program.executablePath);
 
     QtDialogs dialogs;
@@ -131,6 +134,8 @@ int Main(QApplication &app, const CommandLine &line)
             return 0;
         }
     }
+    if (!designs.error.isEmpty()) // the window still shows; saving will say why it cannot
+        dialogs.plain(designs.error);
     // Only the one running instance may clear what a save that was killed left behind.
     modIniFile::RemoveStaleCopies(services.designPath);
 

@@ -19,8 +19,12 @@ QString instanceLockPath(const ProgramInfo &program);
 
 // Where the designs live: the file named on the command line; else beside the program when its
 // folder is writable (a copy in a folder of its own); else "<program name>.ini" in dataFolder,
-// the user's data folder, which is created when needed.
-QString designPathFor(const ProgramInfo &program, const QString &requested, const QString &dataFolder);
+// the user's data folder, which is created when needed. The one place that decides it.
+struct DesignLocation {
+    QString path;
+    QString error; // in German, when the data folder could not be made; "" otherwise
+};
+DesignLocation designPathFor(const ProgramInfo &program, const QString &requested, const QString &dataFolder);
 
 // Why a design file named on the command line cannot serve (a folder, a FIFO, a device, a link
 // that leads nowhere), in German; "" when it can, or when it does not exist yet.

@@ -141,20 +141,6 @@ private slots:
         QCOMPARE(readFile(pdf), old);
         QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden).size(), 2);
     }
-
-    // The sheets follow the list's order, not the file's: "Abc" comes before "Test1".
-    void sheetsFollowTheListsOrder()
-    {
-        QTemporaryDir dir;
-        const QString ini = dir.filePath(QStringLiteral("Karomat.ini"));
-        writeFile(ini, Designs + "\r\n[eine Bande]\r\nzulu={1|2|3|4|5|6|7|8|9|10|11|12|13|14|15|16}1|2|3|4;5|6|7|8;()\r\n"
-                                 "\xC4rger={1|2|3|4|5|6|7|8|9|10|11|12|13|14|15|16}1|2|3|4;5|6|7|8;()\r\n");
-        QStringList order;
-        for (const SheetDesign &s : sheetsFor(ini, QString(), QString(), QLocale::c()))
-            order << s.cushions + QLatin1Char('/') + s.name;
-        QCOMPARE(order, (QStringList{QStringLiteral("eine Bande/Ärger"), QStringLiteral("eine Bande/zulu"),
-                                     QStringLiteral("zwei Banden/Abc"), QStringLiteral("zwei Banden/Test1")}));
-    }
 };
 
 QTEST_MAIN(TestCommandLine)

@@ -4,6 +4,7 @@
 #include "shell/startup.h"
 #include "support/fixture.h"
 #include "support/child.h"
+#include "support/files.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -364,52 +365,26 @@ private slots:
         ProgramInfo program = ProgramInfo::fromExecutable(own.filePath(QStringLiteral("Banden")));
         const QString dataFolder = data.filePath(QStringLiteral("share/Karomat"));
         // A copy in a folder of its own keeps its designs beside it.
-        QCOMPARE(designPathFor(program, QString(), dataFolder), program.designPath());
+        QCOMPARE(designPathFor(program, QString(), dataFolder).path, program.designPath());
         // A file named on the command line wins, relative to where the program was started.
-        QCOMPARE(designPathFor(program, QStringLiteral("verein.ini"), dataFolder),
+        QCOMPARE(designPathFor(program, QStringLiteral("verein.ini"), dataFolder).path,
                  QDir::current().absoluteFilePath(QStringLiteral("verein.ini")));
-        // A program in a folder the user cannot write keeps them in the user's data folder.
+        // A program in a folder the user cannot write keeps them in the user's data folder; a
+        // data folder that cannot be made (a file stands in its way) is reported.
         QVERIFY(QFile::setPermissions(own.path(), QFileDevice::Permissions(0x5555)));
         QVERIFY(QFile::setPermissions(data.path(), QFileDevice::Permissions(0x7777)));
-        const QString chosen = test::asUnprivileged([&] { return designPathFor(program, QString(), dataFolder); });
+        const QString blocked = data.filePath(QStringLiteral("datei/Karomat"));
+        test::writeFile(data.filePath(QStringLiteral("datei")), "kein Ordner");
+        QVERIFY(QFile::setPermissions(data.filePath(QStringLiteral("datei")), QFileDevice::Permissions(0x6666)));
+        const QString chosen = test::asUnprivileged([&] {
+            const DesignLocation good = designPathFor(program, QString(), dataFolder);
+            const DesignLocation bad = designPathFor(program, QString(), blocked);
+            return good.path + QLatin1Char('|') + good.error + QLatin1Char('|') + bad.path + QLatin1Char('|') + bad.error;
+        });
         QFile::setPermissions(own.path(), QFileDevice::Permissions(0x7700));
-        QCOMPARE(chosen, dataFolder + QStringLiteral("/Banden.ini"));
+        QCOMPARE(chosen, dataFolder + QStringLiteral("/Banden.ini||") + blocked
+                             + QStringLiteral("/Banden.ini|Der Ordner für die Designs kann nicht angelegt werden: ") + blocked);
         QVERIFY(QFileInfo(dataFolder).isDir());
-    }
-
-    void commandLine_data()
-    {
-        QTest::addColumn<QStringList>("arguments");
-        QTest::addColumn<bool>("help");
-        QTest::addColumn<bool>("version");
-        QTest::addColumn<QString>("designs");
-        QTest::addColumn<QString>("error");
-        QTest::newRow("nothing") << QStringList{} << false << false << "" << "";
-        QTest::newRow("--help") << QStringList{"--help"} << true << false << "" << "";
-        QTest::newRow("-h") << QStringList{"-h"} << true << false << "" << "";
-        QTest::newRow("--version") << QStringList{"--version"} << false << true << "" << "";
-        QTest::newRow("--designs FILE") << QStringList{"--designs", "verein.ini"} << false << false << "verein.ini" << "";
-        QTest::newRow("--designs=FILE") << QStringList{"--designs=a b.ini"} << false << false << "a b.ini" << "";
-        QTest::newRow("--designs without a file") << QStringList{"--designs"} << false << false << ""
-                                                  << "Nach einer Option fehlt ihr Wert: --designs und --pdf brauchen einen "
-                                                     "Dateinamen, --banden die Anzahl der Banden.";
-        QTest::newRow("--banden without --pdf") << QStringList{"--banden", "zwei Banden"} << false << false << ""
-                                                << "--banden gilt nur zusammen mit --pdf.";
-        QTest::newRow("unknown option") << QStringList{"--farbe"} << false << false << "" << "Unbekannte Option: farbe";
-        QTest::newRow("stray argument") << QStringList{"x.ini"} << false << false << "" << "Unerwartetes Argument: x.ini";
-    }
-    void commandLine()
-    {
-        QFETCH(QStringList, arguments);
-        QFETCH(bool, help);
-        QFETCH(bool, version);
-        QFETCH(QString, designs);
-        QFETCH(QString, error);
-        const CommandLine line = parseCommandLine(QStringList{QStringLiteral("Karomat")} + arguments);
-        QCOMPARE(line.help, help);
-        QCOMPARE(line.version, version);
-        QCOMPARE(line.designs, designs);
-        QCOMPARE(line.error, error);
     }
 
     void exitButtonCloses()

@@ -1,0 +1,110 @@
+#include "store/designlibrary.h"
+
+#include "store/designrecord.h"
+#include "store/listorder.h"
+
+#include <QHash>
+
+namespace karomat {
+
+namespace {
+// Section and name as the file compares them: case does not count.
+QString mergeKey(const IncomingDesign &d) { return d.section.toCaseFolded() + QLatin1Char('\n') + d.name.toCaseFolded(); }
+} // namespace
+
+modIniFile::Listing DesignLibrary::names(const QString &section) const
+{
+    return modIniFile::ReadDesignNames(m_path, section);
+}
+
+QString DesignLibrary::record(const QString &section, const QString &name) const
+{
+    return modIniFile::ReadIniValue(section, name, m_path);
+}
+
+QString DesignLibrary::save(const QString &section, const QString &name, const QString &record)
+{
+    return modIniFile::WriteIniValue(section, name, record, m_path);
+}
+
+QString DesignLibrary::remove(const QString &section, const QString &name)
+{
+    return modIniFile::DeleteIniKey(section, name, m_path);
+}
+
+std::optional<QString> DesignLibrary::withNewDescription(const QString &section, const QString &name,
+                                                         const QString &description) const
+{
+    return redescribed(record(section, name), description);
+}
+
+QString DesignLibrary::copyText(const QString &section, const QString &name) const
+{
+    const QString stored = record(section, name);
+    return stored.isEmpty() ? QString() : designText(section, name, stored);
+}
+
+QList<StoredDesign> DesignLibrary::designsFor(const QString &section, const QString &name) const
+{
+    QList<StoredDesign> designs;
+    const files::ReadResult file = modIniFile::ReadDesignFile(m_path);
+    if (!file.ok())
+        return designs;
+    for (const QString &count : section.isEmpty() ? CushionCounts : QStringList{section}) {
+        const QStringList names =
+            name.isEmpty() ? inListOrder(ini::listKeys(file.bytes, QLatin1Char('[') + count + QLatin1Char(']')))
+                           : QStringList{name};
+        for (const QString &n : names) {
+            const QString stored = ini::readValue(file.bytes, count, n).value_or(QString());
+            if (!stored.isEmpty())
+                designs.append({count, n, stored});
+        }
+    }
+    return designs;
+}
+
+MergePlan DesignLibrary::planMerge(const QString &text) const
+{
+    MergePlan plan;
+    if (text.size() > MaxDesignTextBytes) {
+        plan.outcome = MergePlan::Outcome::TooLarge;
+        return plan;
+    }
+    plan.incoming = readDesignText(text);
+    if (plan.incoming.designs.isEmpty())
+        return plan; // NothingValid
+    const files::ReadResult file = modIniFile::ReadDesignFile(m_path);
+    if (!file.ok() && file.status != files::ReadResult::Missing) {
+        plan.outcome = MergePlan::Outcome::Unreadable;
+        plan.error = file.error;
+        return plan;
+    }
+    const ini::Encoding encoding = file.ok() ? ini::detectEncoding(file.bytes) : ini::Encoding::Cp1252;
+    QHash<QString, qsizetype> placeOf;
+    for (const IncomingDesign &d : plan.incoming.designs) {
+        if (const QString why = encodingProblem(d.name, encoding); !why.isEmpty()) {
+            plan.refused.append(why);
+            continue;
+        }
+        const auto earlier = placeOf.constFind(mergeKey(d));
+        if (earlier != placeOf.constEnd()) {
+            plan.repeats.append({*earlier, d});
+            continue;
+        }
+        placeOf.insert(mergeKey(d), plan.designs.size());
+        plan.designs.append(d);
+    }
+    QList<ini::Entry> entries;
+    for (const IncomingDesign &d : plan.designs)
+        entries.append({d.section, d.name, d.record});
+    plan.present = file.ok() ? ini::containsKeys(file.bytes, entries) : QList<bool>(entries.size(), false);
+    plan.outcome = MergePlan::Outcome::Ready;
+    return plan;
+}
+
+QString DesignLibrary::merge(const QList<ini::Entry> &chosen)
+{
+    return chosen.isEmpty() ? QString() : modIniFile::WriteIniValues(chosen, m_path);
+}
+
+} // namespace karomat

@@ -1,0 +1,68 @@
+#pragma once
+// The design file's workflows in one place: what the window and the command line do with the
+// stored designs. Each operation opens and closes the file by itself and keeps nothing between
+// operations; the library holds only the file's path.
+#include "store/designfile.h"
+#include "store/transfer.h"
+
+#include <QList>
+#include <QString>
+#include <optional>
+
+namespace karomat {
+
+struct StoredDesign {
+    QString section, name, record;
+};
+
+// Designs from a club mate's text, checked against the design file before anything is written:
+// what the window asks about is in here, what is written is decided after the questions.
+struct MergePlan {
+    enum class Outcome { Ready, TooLarge, NothingValid, Unreadable };
+    Outcome outcome = Outcome::NothingValid;
+    QString error;            // Unreadable: why the design file could not be read
+    IncomingDesigns incoming; // everything the text held, with its damaged lines
+    // Each name once, in the order of first appearance; present says which the file holds.
+    QList<IncomingDesign> designs;
+    QList<bool> present;
+    // A later line of a name already in designs (its place there).
+    struct Repeat {
+        qsizetype earlier = 0;
+        IncomingDesign later;
+    };
+    QList<Repeat> repeats;
+    QStringList refused; // why a design cannot be stored in this file (its encoding lacks a character)
+};
+
+class DesignLibrary {
+public:
+    explicit DesignLibrary(QString path = QString()) : m_path(std::move(path)) {}
+    const QString &path() const { return m_path; }
+
+    // The names stored under a cushion count, in file order.
+    modIniFile::Listing names(const QString &section) const;
+    // The stored record, or "" when there is none.
+    QString record(const QString &section, const QString &name) const;
+    // "" when done; otherwise an error number, one blank and a description (see WriteIniValue).
+    QString save(const QString &section, const QString &name, const QString &record);
+    QString remove(const QString &section, const QString &name);
+    // The stored record with a new description block; nullopt when there is no such design
+    // with a description to replace.
+    std::optional<QString> withNewDescription(const QString &section, const QString &name,
+                                              const QString &description) const;
+    // "[section]" and "name=record" for the clipboard; "" when the design is not stored.
+    QString copyText(const QString &section, const QString &name) const;
+    // The designs for training sheets, read in one go: one cushion count in the list's order
+    // (all four, one after the other, when section is ""), or the one named.
+    QList<StoredDesign> designsFor(const QString &section, const QString &name = QString()) const;
+
+    // Reads the text and checks it against the file.
+    MergePlan planMerge(const QString &text) const;
+    // Writes the chosen designs in one write of the file.
+    QString merge(const QList<ini::Entry> &chosen);
+
+private:
+    QString m_path;
+};
+
+} // namespace karomat

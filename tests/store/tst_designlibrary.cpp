@@ -1,0 +1,154 @@
+// The design file's workflows without a window: the merge plan, the designs for sheets, copying
+// and describing anew.
+#include "store/designlibrary.h"
+#include "support/files.h"
+
+#include <QDir>
+#include <QTemporaryDir>
+#include <QTest>
+#include <sys/stat.h>
+
+using namespace karomat;
+using namespace karomat::test;
+
+namespace {
+const QString Record = QStringLiteral(
+    "{400|150|180|230|120|90|565|4|565|4|565|4|565|4|565|4}158|408|302|300;302|300|42|120;42|120|237|187;(Test)");
+const QString Zwei = QStringLiteral("zwei Banden");
+
+QString withDescription(const QString &text) { return QString(Record).replace(QStringLiteral("(Test)"), QLatin1Char('(') + text + QLatin1Char(')')); }
+} // namespace
+
+class TestDesignLibrary : public QObject {
+    Q_OBJECT
+private slots:
+    // What a paste would do, decided before any question is asked: rows of text against a file
+    // that holds "Alt" under "zwei Banden".
+    void mergePlan_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("outcome");   // Ready, TooLarge, NothingValid
+        QTest::addColumn<QStringList>("designs"); // names to write, in order
+        QTest::addColumn<QList<bool>>("present");
+        QTest::addColumn<int>("repeats");
+        QTest::addColumn<int>("damaged");
+        QTest::addColumn<int>("refused");
+        const QString n20(20, QLatin1Char('n'));
+        const QString head = QStringLiteral("[zwei Banden]\n");
+        QTest::newRow("a new name") << head + QStringLiteral("Neu=") + Record << "Ready" << QStringList{"Neu"}
+                                    << QList<bool>{false} << 0 << 0 << 0;
+        QTest::newRow("a name the file holds, other case") << head + QStringLiteral("alt=") + Record << "Ready"
+                                                           << QStringList{"alt"} << QList<bool>{true} << 0 << 0 << 0;
+        QTest::newRow("the same name under another count")
+            << QStringLiteral("[drei Banden]\nAlt={1|2|3|4|5|6|7|8|9|10|11|12|13|14|15|16}1|2|3|4;5|6|7|8;1|2|3|4;5|6|7|8;()")
+            << "Ready" << QStringList{"Alt"} << QList<bool>{false} << 0 << 0 << 0;
+        QTest::newRow("name of 20") << head + n20 + QLatin1Char('=') + Record << "Ready" << QStringList{n20}
+                                    << QList<bool>{false} << 0 << 0 << 0;
+        QTest::newRow("name of 21") << head + n20 + QStringLiteral("x=") + Record << "NothingValid" << QStringList{}
+                                    << QList<bool>{} << 0 << 1 << 0;
+        QTest::newRow("description of 150") << head + QStringLiteral("D=") + withDescription(QString(150, QLatin1Char('d')))
+                                            << "Ready" << QStringList{"D"} << QList<bool>{false} << 0 << 0 << 0;
+        QTest::newRow("description of 151") << head + QStringLiteral("D=") + withDescription(QString(151, QLatin1Char('d')))
+                                            << "NothingValid" << QStringList{} << QList<bool>{} << 0 << 1 << 0;
+        QTest::newRow("a name twice") << head + QStringLiteral("Zwei=") + Record + QStringLiteral("\nzwei=") + Record
+                                      << "Ready" << QStringList{"Zwei"} << QList<bool>{false} << 1 << 0 << 0;
+        QTest::newRow("a name the code page lacks") << head + QStringLiteral("Ł1=") + Record + QStringLiteral("\nL1=") + Record
+                                                    << "Ready" << QStringList{"L1"} << QList<bool>{false} << 0 << 0 << 1;
+        QTest::newRow("greeting and damage around")
+            << QStringLiteral("Hallo!\n") + head + QStringLiteral("Gut=") + Record + QStringLiteral("\nKaputt={1|2}()\nGruß")
+            << "Ready" << QStringList{"Gut"} << QList<bool>{false} << 0 << 1 << 0;
+        QTest::newRow("too large") << head + QStringLiteral("A=") + Record + QString(5 << 20, QLatin1Char(' ')) << "TooLarge"
+                                   << QStringList{} << QList<bool>{} << 0 << 0 << 0;
+        QTest::newRow("nothing") << QStringLiteral("Hallo") << "NothingValid" << QStringList{} << QList<bool>{} << 0 << 0 << 0;
+    }
+    void mergePlan()
+    {
+        QFETCH(QString, text);
+        QFETCH(QString, outcome);
+        QFETCH(QStringList, designs);
+        QFETCH(QList<bool>, present);
+        QFETCH(int, repeats);
+        QFETCH(int, damaged);
+        QFETCH(int, refused);
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("Karomat.ini"));
+        writeFile(path, "[zwei Banden]\r\nAlt=" + Record.toLatin1() + "\r\n");
+        const QByteArray before = readFile(path);
+        const MergePlan plan = DesignLibrary(path).planMerge(text);
+        const char *outcomes[] = {"Ready", "TooLarge", "NothingValid", "Unreadable"};
+        QCOMPARE(QString::fromLatin1(outcomes[int(plan.outcome)]), outcome);
+        QStringList names;
+        for (const IncomingDesign &d : plan.designs)
+            names << d.name;
+        QCOMPARE(names, designs);
+        QCOMPARE(plan.present, present);
+        QCOMPARE(plan.repeats.size(), repeats);
+        QCOMPARE(plan.incoming.damaged, damaged);
+        QCOMPARE(plan.refused.size(), refused);
+        QCOMPARE(readFile(path), before); // planning writes nothing
+    }
+
+    // The design file may be what no one should read: the plan says so instead of hanging.
+    void mergePlanOverAFifo()
+    {
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("Karomat.ini"));
+        QCOMPARE(::mkfifo(QFile::encodeName(path).constData(), 0600), 0);
+        const MergePlan plan = DesignLibrary(path).planMerge(QStringLiteral("[zwei Banden]\nA=") + Record);
+        QCOMPARE(int(plan.outcome), int(MergePlan::Outcome::Unreadable));
+        QVERIFY(plan.error.contains(path));
+    }
+
+    // The sheets follow the list's order, not the file's; one name gives that design alone.
+    void designsForSheets_data()
+    {
+        QTest::addColumn<QString>("section");
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QStringList>("expected");
+        QTest::newRow("all counts") << "" << "" << QStringList{"eine Bande/Ärger", "eine Bande/zulu", "zwei Banden/Abc",
+                                                               "zwei Banden/Test1"};
+        QTest::newRow("one count") << "zwei Banden" << "" << QStringList{"zwei Banden/Abc", "zwei Banden/Test1"};
+        QTest::newRow("one design") << "zwei Banden" << "Test1" << QStringList{"zwei Banden/Test1"};
+        QTest::newRow("a name not stored") << "zwei Banden" << "fehlt" << QStringList{};
+        QTest::newRow("a count not stored") << "vier Banden" << "" << QStringList{};
+    }
+    void designsForSheets()
+    {
+        QFETCH(QString, section);
+        QFETCH(QString, name);
+        QFETCH(QStringList, expected);
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("Karomat.ini"));
+        writeFile(path, "[zwei Banden]\r\nTest1=" + Record.toLatin1() + "\r\nAbc=" + Record.toLatin1()
+                            + "\r\n\r\n[eine Bande]\r\nzulu={1|2|3|4|5|6|7|8|9|10|11|12|13|14|15|16}1|2|3|4;5|6|7|8;()\r\n"
+                              "\xC4rger={1|2|3|4|5|6|7|8|9|10|11|12|13|14|15|16}1|2|3|4;5|6|7|8;()\r\n");
+        QStringList got;
+        for (const StoredDesign &d : DesignLibrary(path).designsFor(section, name)) {
+            got << d.section + QLatin1Char('/') + d.name;
+            QVERIFY(!d.record.isEmpty());
+        }
+        QCOMPARE(got, expected);
+    }
+
+    // Copy text and a new description come from what is stored under that count.
+    void copyAndDescribeAnew()
+    {
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("Karomat.ini"));
+        writeFile(path, "[zwei Banden]\r\nTest1=" + Record.toLatin1() + "\r\n");
+        DesignLibrary library(path);
+        QCOMPARE(library.copyText(Zwei, QStringLiteral("test1")), QStringLiteral("[zwei Banden]\ntest1=") + Record + QLatin1Char('\n'));
+        QCOMPARE(library.copyText(QStringLiteral("drei Banden"), QStringLiteral("Test1")), QString());
+        QCOMPARE(library.withNewDescription(Zwei, QStringLiteral("Test1"), QStringLiteral(" neu ")), withDescription(QStringLiteral(" neu ")));
+        QVERIFY(!library.withNewDescription(Zwei, QStringLiteral("fehlt"), QStringLiteral("x")));
+        QCOMPARE(library.save(Zwei, QStringLiteral("Test1"), *library.withNewDescription(Zwei, QStringLiteral("Test1"), QStringLiteral("neu"))),
+                 QString());
+        QCOMPARE(library.record(Zwei, QStringLiteral("Test1")), withDescription(QStringLiteral("neu")));
+        QCOMPARE(library.remove(Zwei, QStringLiteral("Test1")), QString());
+        QCOMPARE(library.names(Zwei).names, QStringList{});
+        QVERIFY(library.names(Zwei).fileFound);
+    }
+};
+
+QTEST_MAIN(TestDesignLibrary)
+#include "tst_designlibrary.moc"
