@@ -83,22 +83,24 @@ std::optional<QByteArrayView> keyOf(QByteArrayView line)
     return trimmed(line.first(eq));
 }
 
-// A name as the file would give it back: blanks at its ends do not count, and a character the
-// encoding lacks reads back as its substitute. Finding and writing share this one rule.
+// A name as the file would give it back: blanks at its ends do not count, case does not count,
+// and a character the encoding lacks reads back as its substitute. Every lookup of a section or
+// a key (reading, writing, deleting, the batch writer) compares names by this one rule.
 class Name {
 public:
-    Name(const QString &name, Encoding encoding)
-        : m_encoding(encoding), m_name(decode(encode(name.trimmed(), encoding), encoding))
+    Name(const QString &name, Encoding encoding) : m_encoding(encoding), m_key(keyOf(name, encoding)) {}
+    bool matches(QByteArrayView bytes) const { return keyOf(bytes, m_encoding) == m_key; }
+
+    // The folded form two names share when the file counts them as one.
+    static QString keyOf(QByteArrayView bytes, Encoding encoding) { return decode(bytes, encoding).toCaseFolded(); }
+    static QString keyOf(const QString &name, Encoding encoding)
     {
-    }
-    bool matches(QByteArrayView bytes) const
-    {
-        return QString::compare(decode(bytes, m_encoding), m_name, Qt::CaseInsensitive) == 0;
+        return decode(encode(name.trimmed(), encoding), encoding).toCaseFolded();
     }
 
 private:
     Encoding m_encoding;
-    QString m_name;
+    QString m_key;
 };
 
 // Where a section's copies and a key's lines in them lie.
@@ -253,12 +255,9 @@ QByteArray writeValue(const QByteArray &file, const QString &section, const QStr
 
 namespace {
 
-// A name as the file gives it back, folded for a hash: the one rule of Name, as a key.
-QString folded(QByteArrayView bytes, Encoding encoding) { return decode(bytes, encoding).toCaseFolded(); }
-QString folded(const QString &name, Encoding encoding)
-{
-    return decode(encode(name.trimmed(), encoding), encoding).toCaseFolded();
-}
+// The batch writer hashes names by the same rule as the lookups above.
+QString folded(QByteArrayView bytes, Encoding encoding) { return Name::keyOf(bytes, encoding); }
+QString folded(const QString &name, Encoding encoding) { return Name::keyOf(name, encoding); }
 
 // Every section's copies and keys, from one pass over the file.
 struct SectionIndex {
