@@ -14,6 +14,7 @@
 #include <QPrinter>
 #include <QRegularExpression>
 #include <sys/stat.h>
+#include <unistd.h>
 
 using namespace karomat;
 using namespace karomat::test;
@@ -509,22 +510,29 @@ private slots:
     {
         QTest::addColumn<QString>("name");
         QTest::addColumn<QByteArray>("before"); // "-": nothing there
-        QTest::addColumn<bool>("written");
-        QTest::newRow("a new picture") << "tisch.png" << QByteArray("-") << true;
-        QTest::newRow("an older picture") << "tisch.png" << QByteArray("\x89PNG\r\n\x1a\nalt") << true;
-        QTest::newRow("the design file") << "Karomat.ini" << QByteArray("<ini>") << false;
-        QTest::newRow("a text") << "notizen.png" << QByteArray("Notizen") << false;
+        QTest::addColumn<QString>("refusal");   // part of the reason given; "" when it is written
+        const QString designFile = QStringLiteral("ist die Design-Datei");
+        QTest::newRow("a new picture") << "tisch.png" << QByteArray("-") << QString();
+        QTest::newRow("an older picture") << "tisch.png" << QByteArray("\x89PNG\r\n\x1a\nalt") << QString();
+        QTest::newRow("the design file") << "Karomat.ini" << QByteArray("<ini>") << designFile;
+        QTest::newRow("the design file under a second name") << "zweitname.png" << QByteArray("<hard link>") << designFile;
+        // Nothing in it to tell it from an empty picture: only being the design file refuses it.
+        QTest::newRow("the empty design file under a second name") << "zweitname.png" << QByteArray("<hard link, empty>") << designFile;
+        QTest::newRow("a text") << "notizen.png" << QByteArray("Notizen") << QStringLiteral("kein PNG-Bild");
     }
     void exportWritesOnlyWhereMeant()
     {
         QFETCH(QString, name);
         QFETCH(QByteArray, before);
-        QFETCH(bool, written);
+        QFETCH(QString, refusal);
+        const bool written = refusal.isEmpty();
         Fixture fx;
         Form1 &f = fx.f();
-        fx.writeIni("[zwei Banden]\r\nTest1=" + Record.toLatin1() + "\r\n");
+        fx.writeIni(before == "<hard link, empty>" ? QByteArray() : "[zwei Banden]\r\nTest1=" + Record.toLatin1() + "\r\n");
         const QString path = fx.dir.filePath(name);
-        if (before != "-" && before != "<ini>")
+        if (before.startsWith("<hard link"))
+            QCOMPARE(::link(QFile::encodeName(fx.iniPath()).constData(), QFile::encodeName(path).constData()), 0);
+        else if (before != "-" && before != "<ini>")
             writeFile(path, before);
         const QByteArray old = readFile(path);
         f.services().askImagePath = [&](const QString &) { return path; };
@@ -535,6 +543,7 @@ private slots:
         } else {
             QCOMPARE(fx.dialogs.plains.size(), 1);
             QVERIFY(fx.dialogs.plains[0].startsWith(QStringLiteral("Das Bild konnte nicht gespeichert werden:\r\n")));
+            QVERIFY2(fx.dialogs.plains[0].contains(refusal), qPrintable(fx.dialogs.plains[0]));
             QCOMPARE(readFile(path), old);
         }
         QCOMPARE(QDir(fx.dir.path()).entryList(QDir::Files | QDir::Hidden).size(), 1 + int(name != QStringLiteral("Karomat.ini")));
