@@ -1,6 +1,6 @@
 #!/usr/bin/env python3
 """Fails when an include in src/ points up or sideways: every folder may include only itself and
-the folders below it (shell above editor, protractor and diamond, above store, above base).
+the folders below it (shell above editor and protractor, above diamond, above store, above base).
 
 Usage: check_includes.py SRC_FOLDER
 """
@@ -8,7 +8,7 @@ import os
 import re
 import sys
 
-LEVELS = {"base": 0, "store": 1, "editor": 2, "protractor": 2, "diamond": 2, "shell": 3}
+LEVELS = {"base": 0, "store": 1, "diamond": 2, "editor": 3, "protractor": 3, "shell": 4}
 INCLUDE = re.compile(r'^\s*#\s*include\s+"([^"/]+)/[^"]+"')
 
 

@@ -1,8 +1,10 @@
 #include "shell/commandline.h"
 #include "shell/print.h"
 #include "shell/startup.h"
+#include "shell/values.h"
 
 #include <QApplication>
+#include <QCoreApplication>
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QStandardPaths>
@@ -48,6 +50,19 @@ int main(int argc, char *argv[])
             return 1;
         }
         return karomat::writePdf(line.pdf, designs.path, line.cushions, QLocale::system());
+    }
+    if (line.values) {
+        // Only text: neither a display nor fonts are needed.
+        QCoreApplication app(argc, argv);
+        app.setApplicationName(QStringLiteral("Karomat"));
+        const karomat::ProgramInfo program = karomat::ProgramInfo::current();
+        const karomat::DesignLocation designs = karomat::designPathFor(
+            program, line.designs, QStandardPaths::writableLocation(QStandardPaths::AppDataLocation));
+        if (!designs.error.isEmpty()) {
+            std::fprintf(stderr, "%s\n", qPrintable(designs.error));
+            return 1;
+        }
+        return karomat::writeValues(designs.path, line.cushions, karomat::storedCorrection(), QLocale::system(), stdout);
     }
     // Without a display Qt would abort with a terse message; say what to do instead.
     const char *platform = std::getenv("QT_QPA_PLATFORM");

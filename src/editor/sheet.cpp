@@ -1,5 +1,6 @@
 #include "editor/sheet.h"
 
+#include "diamond/diamond.h"
 #include "editor/table.h"
 #include "editor/tablepicture.h"
 #include "store/outputfile.h"
@@ -85,11 +86,15 @@ QRectF paintSheet(QPainter &p, const QRectF &page, const SheetDesign &sheet)
     wrap.setWrapMode(QTextOption::WordWrap);
     p.drawText(text, sheet.design.description, wrap);
 
-    // The table fills what is left, at its own proportions.
-    const QRectF room(page.left(), text.bottom() + unit, page.width(), page.bottom() - text.bottom() - unit);
+    // The table fills what is left above the reading line, at its own proportions.
+    const double readingHeight = unit * 3;
+    const QRectF room(page.left(), text.bottom() + unit, page.width(),
+                      page.bottom() - text.bottom() - unit - readingHeight);
     const double scale = std::min(room.width() / TableWidth, room.height() / TableHeight);
     const QRectF tableRect(room.left() + (room.width() - TableWidth * scale) / 2, room.top(), TableWidth * scale,
                            TableHeight * scale);
+    p.drawText(QRectF(page.left(), tableRect.bottom() + unit * 0.5, page.width(), readingHeight - unit * 0.5),
+               Qt::AlignHCenter | Qt::AlignVCenter, sheetReadingLine(sheet));
     p.translate(tableRect.topLeft());
     p.scale(scale, scale);
     paintTablePicture(p);
@@ -99,13 +104,19 @@ QRectF paintSheet(QPainter &p, const QRectF &page, const SheetDesign &sheet)
     return tableRect;
 }
 
-QList<SheetDesign> sheetsOf(const QList<StoredDesign> &designs, const QLocale &locale)
+QList<SheetDesign> sheetsOf(const QList<StoredDesign> &designs, const QLocale &locale, double correction)
 {
     QList<SheetDesign> sheets;
     sheets.reserve(designs.size());
     for (const StoredDesign &d : designs)
-        sheets.append({d.name, d.section, parseDesignRecord(d.record, d.section, locale)});
+        sheets.append({d.name, d.section, parseDesignRecord(d.record, d.section, locale), correction, locale});
     return sheets;
+}
+
+QString sheetReadingLine(const SheetDesign &sheet)
+{
+    return QStringLiteral("Diamantsystem: ")
+           + diamond::readingLine(diamond::readDesign(sheet.design, sheet.cushions), sheet.correction, sheet.locale);
 }
 
 int writeSheets(QPagedPaintDevice &device, const QList<SheetDesign> &sheets)

@@ -2,6 +2,7 @@
 
 #include "store/listorder.h"
 
+#include <QFontMetricsF>
 #include <QMouseEvent>
 #include <QPainter>
 #include <algorithm>
@@ -26,7 +27,90 @@ void drawLines(QPainter &p, const Line *begin, const Line *end, const QPen &pen)
         }
     }
 }
+// The playing area inside the cushion noses, where the reading line goes.
+constexpr double PlayLeft = 41, PlayRight = 303, PlayTop = 24;
+
+void drawReadout(QPainter &p, const Readout &r, const QRectF &canvas)
+{
+    p.save();
+    p.setRenderHint(QPainter::Antialiasing, true);
+    for (const QLineF &l : r.lines) {
+        p.setPen(QPen(QColor(255, 255, 255), 2, Qt::SolidLine, Qt::RoundCap));
+        p.drawLine(l);
+    }
+    QFont font = p.font();
+    font.setPixelSize(10);
+    font.setBold(true);
+    p.setFont(font);
+    const QFontMetricsF fm(font);
+    for (const ReadoutLabel &label : r.labels) {
+        // A dot on the reading point, the value beside it on a dark box, kept on the canvas.
+        p.setPen(Qt::NoPen);
+        p.setBrush(label.colour);
+        p.drawEllipse(label.at, 2.5, 2.5);
+        const QSizeF size(fm.horizontalAdvance(label.text) + 6, fm.height() + 2);
+        QRectF box(label.at + QPointF(4, -size.height() - 2), size);
+        if (box.right() > canvas.right())
+            box.moveRight(label.at.x() - 4);
+        if (box.top() < canvas.top())
+            box.moveTop(label.at.y() + 4);
+        box.moveLeft(std::max(box.left(), canvas.left()));
+        box.moveBottom(std::min(box.bottom(), canvas.bottom()));
+        p.setBrush(QColor(0, 0, 0, 190));
+        p.drawRoundedRect(box, 2, 2);
+        p.setPen(label.colour);
+        p.drawText(box, Qt::AlignCenter, label.text);
+    }
+    if (!r.text.isEmpty()) {
+        font.setBold(false);
+        font.setPixelSize(11);
+        p.setFont(font);
+        const QRectF room(PlayLeft + 4, PlayTop + 6, PlayRight - PlayLeft - 8, 200);
+        const int flags = Qt::AlignHCenter | Qt::AlignTop | Qt::TextWordWrap;
+        const QRectF used = p.boundingRect(room, flags, r.text).adjusted(-4, -2, 4, 2);
+        p.setPen(Qt::NoPen);
+        p.setBrush(QColor(0, 0, 0, 190));
+        p.drawRoundedRect(used, 3, 3);
+        p.setPen(Qt::white);
+        p.drawText(room, flags, r.text);
+    }
+    p.restore();
+}
+
+void addLabel(Readout &r, const std::optional<diamond::Value> &v, const QString &letter, const QColor &colour,
+              const QLocale &locale)
+{
+    if (v)
+        r.labels.append({v->at, letter + QLatin1Char(' ') + diamond::valueText(*v, locale), colour});
+}
+
 } // namespace
+
+Readout readoutOf(const diamond::Reading &reading, double correction, const QLocale &locale)
+{
+    Readout r;
+    addLabel(r, reading.start, QStringLiteral("S"), readoutColour::Start, locale);
+    addLabel(r, reading.aim, QStringLiteral("A"), readoutColour::Aim, locale);
+    addLabel(r, reading.arrival, QStringLiteral("T"), readoutColour::Arrival, locale);
+    addLabel(r, reading.fourth, QStringLiteral("V"), readoutColour::Fourth, locale);
+    r.text = diamond::readingLine(reading, correction, locale);
+    return r;
+}
+
+void addAim(Readout &readout, const diamond::Aim &aim, double correction, const QLocale &locale)
+{
+    readout.lines.append(QLineF(aim.startPoint, aim.aimPoint));
+    diamond::Reading wanted;
+    wanted.start = diamond::Value{aim.start, aim.startPoint, false};
+    wanted.aim = diamond::Value{aim.aim, aim.aimPoint, false};
+    addLabel(readout, wanted.start, QStringLiteral("S"), readoutColour::Start, locale);
+    addLabel(readout, wanted.aim, QStringLiteral("A"), readoutColour::Aim, locale);
+    // The wanted arrival where the line leaves for the first cushion.
+    addLabel(readout, diamond::Value{aim.arrival, aim.cushionPoint, false}, QStringLiteral("→ T"),
+             readoutColour::Arrival, locale);
+    const QString line = QStringLiteral("Zielen: ") + diamond::readingLine(wanted, correction, locale);
+    readout.text = readout.text.isEmpty() ? line : readout.text + QLatin1Char('\n') + line;
+}
 
 TableCanvas::TableCanvas(const QImage *image, const TableModel *model, QWidget *parent)
     : MouseArea(parent), m_image(image), m_model(model)
@@ -53,6 +137,16 @@ void TableCanvas::paintEvent(QPaintEvent *e)
     const Lanes &recorded = m_model->linBahn1();
     drawLines(p, recorded.data(), recorded.data() + recorded.size(),
               QPen(QColor(0, 0, 255), 2, Qt::SolidLine, Qt::FlatCap));
+    if (m_readout)
+        drawReadout(p, *m_readout, QRectF(rect()));
+}
+
+void TableCanvas::setReadout(std::optional<Readout> readout)
+{
+    if (readout == m_readout)
+        return;
+    m_readout = std::move(readout);
+    update();
 }
 
 PieceWidget::PieceWidget(int index, const QPixmap &picture, const QColor &back, TableModel *model, QWidget *table)

@@ -2,14 +2,41 @@
 // The widgets of the table: the drawing area with its lines, the round pieces, the sorted
 // design list.
 #include "base/widgetkit.h"
+#include "diamond/diamond.h"
 #include "editor/tablemodel.h"
 
 #include <QImage>
+#include <QLineF>
+#include <QList>
 #include <QListWidget>
 #include <QWidget>
 #include <functional>
+#include <optional>
 
 namespace karomat {
+
+// What the diamond readout draws over the table, in table pixels: a value label at each
+// reading point, the aim finder's line, and one line of text at the top of the playing area.
+struct ReadoutLabel {
+    QPointF at;
+    QString text;
+    QColor colour; // the scale's: grey S, red A, green T, yellow V
+    bool operator==(const ReadoutLabel &) const = default;
+};
+struct Readout {
+    QList<ReadoutLabel> labels;
+    QList<QLineF> lines;
+    QString text;
+    bool operator==(const Readout &) const = default;
+};
+namespace readoutColour {
+inline const QColor Start(170, 170, 170), Aim(235, 40, 40), Arrival(40, 200, 70), Fourth(245, 220, 30);
+}
+// The labels of what was read and the reading line (with the correction).
+Readout readoutOf(const diamond::Reading &reading, double correction, const QLocale &locale);
+// The aim finder's line from the start value through the ball to the aim point, its values
+// labelled (the wanted arrival where it meets the first cushion); its text under the reading line.
+void addAim(Readout &readout, const diamond::Aim &aim, double correction, const QLocale &locale);
 
 // The table's drawing area: the picture (with at most one protractor overlay), then the
 // design and guide lines, then the recorded segments on top. It follows the model.
@@ -17,6 +44,9 @@ class TableCanvas : public MouseArea {
     Q_OBJECT
 public:
     TableCanvas(const QImage *image, const TableModel *model, QWidget *parent);
+    // Drawn after the lines while set; nullopt draws nothing more.
+    void setReadout(std::optional<Readout> readout);
+    const std::optional<Readout> &readout() const { return m_readout; }
 
 protected:
     void paintEvent(QPaintEvent *) override;
@@ -24,6 +54,7 @@ protected:
 private:
     const QImage *m_image;
     const TableModel *m_model;
+    std::optional<Readout> m_readout;
 };
 
 // The ellipse inscribed in a width x height square, as whole pixels.

@@ -11,6 +11,7 @@ const QCommandLineOption HelpOption({QStringLiteral("h"), QStringLiteral("help")
 const QCommandLineOption VersionOption({QStringLiteral("v"), QStringLiteral("version")}, QString());
 const QCommandLineOption DesignsOption(QStringLiteral("designs"), QString(), QStringLiteral("Datei"));
 const QCommandLineOption PdfOption(QStringLiteral("pdf"), QString(), QStringLiteral("Datei"));
+const QCommandLineOption ValuesOption(QStringLiteral("werte"), QString());
 const QCommandLineOption CushionsOption(QStringLiteral("banden"), QString(), QStringLiteral("Anzahl"));
 
 // The options QGuiApplication and QApplication take for themselves; they are Qt's to read.
@@ -31,7 +32,7 @@ CommandLine parseCommandLine(const QStringList &arguments)
 {
     QCommandLineParser parser;
     parser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);
-    parser.addOptions({HelpOption, VersionOption, DesignsOption, PdfOption, CushionsOption});
+    parser.addOptions({HelpOption, VersionOption, DesignsOption, PdfOption, ValuesOption, CushionsOption});
     parser.addOptions(qtOptions());
     CommandLine line;
     if (!parser.parse(arguments)) {
@@ -45,6 +46,7 @@ CommandLine parseCommandLine(const QStringList &arguments)
     line.version = parser.isSet(VersionOption);
     line.designs = parser.value(DesignsOption);
     line.pdf = parser.value(PdfOption);
+    line.values = parser.isSet(ValuesOption);
     line.cushions = parser.value(CushionsOption);
     if (!parser.positionalArguments().isEmpty())
         line.error = QStringLiteral("Unerwartetes Argument: %1").arg(parser.positionalArguments().constFirst());
@@ -52,8 +54,10 @@ CommandLine parseCommandLine(const QStringList &arguments)
         line.error = QStringLiteral("--designs braucht einen Dateinamen.");
     else if (parser.isSet(PdfOption) && line.pdf.isEmpty())
         line.error = QStringLiteral("--pdf braucht einen Dateinamen.");
-    else if (parser.isSet(CushionsOption) && !parser.isSet(PdfOption))
-        line.error = QStringLiteral("--banden gilt nur zusammen mit --pdf.");
+    else if (line.values && parser.isSet(PdfOption))
+        line.error = QStringLiteral("--werte und --pdf gehen nicht zusammen: bitte nur eines von beiden.");
+    else if (parser.isSet(CushionsOption) && !parser.isSet(PdfOption) && !line.values)
+        line.error = QStringLiteral("--banden gilt nur zusammen mit --pdf oder --werte.");
     else if (parser.isSet(CushionsOption) && segmentCountFor(line.cushions) == 0)
         line.error = QStringLiteral("„%1“ ist keine Anzahl der Banden (eine Bande, zwei Banden, drei Banden, vier Banden).")
                          .arg(line.cushions);
@@ -72,8 +76,11 @@ QString helpText(const QString &programName)
                           "                      Sammlung Ihres Vereins.\n"
                           "  --pdf <Datei>       Schreibt die Trainingsblätter (ein Design je Seite)\n"
                           "                      in diese PDF-Datei, ohne Fenster.\n"
-                          "  --banden <Anzahl>   Mit --pdf nur diese Anzahl der Banden, zum Beispiel\n"
-                          "                      \"zwei Banden\"; ohne sie alle.\n"
+                          "  --werte             Schreibt die Werte des Diamantsystems (S, A, S-A, T, V)\n"
+                          "                      jedes Designs als Zeilen mit \";\" auf die Ausgabe,\n"
+                          "                      ohne Fenster.\n"
+                          "  --banden <Anzahl>   Mit --pdf oder --werte nur diese Anzahl der Banden,\n"
+                          "                      zum Beispiel \"zwei Banden\"; ohne sie alle.\n"
                           "\n"
                           "Ohne --designs liegen die Designs neben dem Programm, wenn sein Ordner\n"
                           "beschreibbar ist, sonst in ~/.local/share/Karomat/.\n")

@@ -1,7 +1,7 @@
 #pragma once
 // The command line: --help and --version answer at once, without a display and without the
 // one-instance rule; --designs FILE opens another design file; --pdf FILE writes the training
-// sheets without a window. Every mistake on it is found before anything needs a display.
+// sheets and --werte prints the diamond system's values, both without a window. Every mistake on it is found before anything needs a display.
 #include <QString>
 #include <QStringList>
 
@@ -12,7 +12,8 @@ struct CommandLine {
     bool version = false;
     QString designs;  // "" for the program's own design file
     QString pdf;      // write the training sheets into this file, no window
-    QString cushions; // with --pdf: only this cushion count
+    bool values = false; // print the diamond system's values of the stored designs, no window
+    QString cushions; // with --pdf or --werte: only this cushion count
     QString error;    // in German; "" when the line was understood
 };
 

@@ -17,6 +17,7 @@
 #include <array>
 #include <cstdint>
 #include <functional>
+#include <optional>
 
 class QComboBox;
 class QGroupBox;
@@ -46,6 +47,15 @@ struct Services {
     std::function<QString(const QString &suggested)> askImagePath;
     // Lets the user set up the printer (or a PDF file); false when they cancel.
     std::function<bool(QPrinter &)> askPrinter;
+
+    // ---- the diamond readout's questions
+    // Asks for a number; nullopt when the user cancels. Unset, Qt's input dialog asks.
+    struct NumberQuestion {
+        QString title, label;
+        double value = 0, minimum = 0, maximum = 0;
+        int decimals = 1;
+    };
+    std::function<std::optional<double>(const NumberQuestion &)> askNumber;
 };
 
 class Form1 : public QWidget {
@@ -181,6 +191,26 @@ private:
     bool m_tableButtonDown = false;
     bool m_cushionTextFinishing = false; // the cushion-count box ends a typed text
     QString m_listedSection; // the section the design list was filled from; "" when none
+
+    // ---- the diamond readout over the table (form1_readout.cpp)
+public:
+    // F6 shows and hides the readout, Ctrl+F6 asks for the table correction, Shift+F6 for a
+    // wanted arrival, and shows or hides the aim line.
+    void Readout_KeyUp(Qt::KeyboardModifiers modifiers);
+    void ToggleReadout();
+    void AskCorrection();
+    void ToggleAim();
+    bool readoutShown() const { return m_readoutOn; }
+    bool aimShown() const { return m_aim.has_value(); }
+
+private:
+    void updateReadout();
+    std::optional<double> askNumber(const Services::NumberQuestion &question);
+    bool m_readoutOn = false;
+    bool m_readoutFollows = false; // connected to the table model's changes
+    std::optional<diamond::Aim> m_aim;
+    QPointF m_aimBall; // the white ball's centre the aim was found from
+    double m_wantedArrival = 20;
 };
 
 } // namespace karomat

@@ -34,6 +34,8 @@ bool Form1::eventFilter(QObject *watched, QEvent *event)
         return QWidget::eventFilter(watched, event);
     auto *key = static_cast<QKeyEvent *>(event);
     if (type == QEvent::KeyRelease) {
+        if (!key->isAutoRepeat() && key->key() == Qt::Key_F6)
+            Readout_KeyUp(key->modifiers());
         if (!key->isAutoRepeat())
             Form_KeyUp(key->key());
         return false;

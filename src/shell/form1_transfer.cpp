@@ -5,6 +5,7 @@
 #include "store/outputfile.h"
 #include "store/safefile.h"
 #include "store/transfer.h"
+#include "shell/values.h"
 
 #include <QBuffer>
 #include <QComboBox>
@@ -179,7 +180,8 @@ void Form1::PrintDesigns()
     const QString cushions = m_listedSection;
     const QList<SheetDesign> sheets =
         cushions.isEmpty() ? QList<SheetDesign>()
-                           : sheetsOf(m_designs.designsFor(cushions, lstDesign->selectedName()), m_services.locale);
+                           : sheetsOf(m_designs.designsFor(cushions, lstDesign->selectedName()), m_services.locale,
+                                      storedCorrection());
     if (sheets.isEmpty()) {
         m_services.dialogs->notice(QStringLiteral("Es gibt keine Designs zum Drucken. Wählen Sie die Anzahl der Banden "
                                                   "oder ein Design."));

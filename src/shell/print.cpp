@@ -1,6 +1,7 @@
 #include "shell/print.h"
 
 #include "editor/sheet.h"
+#include "shell/values.h"
 #include "store/designlibrary.h"
 #include "store/outputfile.h"
 
@@ -14,7 +15,7 @@ int writePdf(const QString &file, const QString &designPath, const QString &cush
         std::fprintf(stderr, "%s\n", qPrintable(why));
         return 2;
     }
-    const QList<SheetDesign> sheets = sheetsOf(DesignLibrary(designPath).designsFor(cushions), locale);
+    const QList<SheetDesign> sheets = sheetsOf(DesignLibrary(designPath).designsFor(cushions), locale, storedCorrection());
     if (sheets.isEmpty()) {
         std::fprintf(stderr, "In %s gibt es keine Designs zum Drucken.\n", qPrintable(designPath));
         return 1;

@@ -2,6 +2,7 @@
 // anything needs a display, and the sheets written with --pdf only where the player meant them.
 #include "shell/commandline.h"
 #include "shell/print.h"
+#include "shell/values.h"
 #include "support/child.h"
 #include "support/files.h"
 
@@ -53,7 +54,7 @@ private slots:
         QTest::newRow("--pdf with an empty name") << QStringList{"--pdf", ""} << "0|0|||"
                                                   << QStringLiteral("--pdf braucht einen Dateinamen.");
         QTest::newRow("--banden without --pdf") << QStringList{"--banden", "zwei Banden"} << "0|0|||zwei Banden"
-                                                << QStringLiteral("--banden gilt nur zusammen mit --pdf.");
+                                                << QStringLiteral("--banden gilt nur zusammen mit --pdf oder --werte.");
         QTest::newRow("unknown cushion count") << QStringList{"--pdf", "b.pdf", "--banden", "4"} << "0|0||b.pdf|4"
                                                << QStringLiteral("„4“ ist keine Anzahl der Banden (eine Bande, zwei "
                                                                  "Banden, drei Banden, vier Banden).");
@@ -75,6 +76,88 @@ private slots:
                                         line.cushions}
                                 .join(QLatin1Char('|'));
         QCOMPARE(got, fields);
+    }
+
+    // --werte prints the values without a window; it goes with --banden and --designs, not --pdf.
+    void valuesOption_data()
+    {
+        QTest::addColumn<QStringList>("arguments");
+        QTest::addColumn<bool>("values");
+        QTest::addColumn<QString>("cushions");
+        QTest::addColumn<QString>("error");
+        const QString none;
+        QTest::newRow("--werte") << QStringList{"--werte"} << true << none << none;
+        QTest::newRow("--werte --banden") << QStringList{"--werte", "--banden", "vier Banden"} << true << "vier Banden" << none;
+        QTest::newRow("--banden= --werte --designs") << QStringList{"--banden=eine Bande", "--werte", "--designs", "c.ini"}
+                                                     << true << "eine Bande" << none;
+        QTest::newRow("--pdf only") << QStringList{"--pdf", "b.pdf"} << false << none << none;
+        QTest::newRow("--werte with --pdf") << QStringList{"--werte", "--pdf", "b.pdf"} << true << none
+                                            << QStringLiteral("--werte und --pdf gehen nicht zusammen: bitte nur eines "
+                                                              "von beiden.");
+        QTest::newRow("--werte unknown count") << QStringList{"--werte", "--banden", "fünf Banden"} << true
+                                               << "fünf Banden"
+                                               << QStringLiteral("„fünf Banden“ ist keine Anzahl der Banden (eine "
+                                                                 "Bande, zwei Banden, drei Banden, vier Banden).");
+        QTest::newRow("--werte with a value") << QStringList{"--werte=ja"} << false << none
+                                              << QStringLiteral("Unerwartetes Argument: ja");
+    }
+    void valuesOption()
+    {
+        QFETCH(QStringList, arguments);
+        QFETCH(bool, values);
+        QFETCH(QString, cushions);
+        QFETCH(QString, error);
+        const CommandLine line = parseCommandLine(QStringList{QStringLiteral("Karomat")} + arguments);
+        if (error.startsWith(QStringLiteral("Unerwartetes"))) {
+            QVERIFY(!line.error.isEmpty()); // a flag takes no value
+            return;
+        }
+        QCOMPARE(line.error, error);
+        QCOMPARE(line.values, values);
+        QCOMPARE(line.cushions, cushions);
+        QVERIFY(helpText(QStringLiteral("Karomat")).contains(QStringLiteral("--werte")));
+    }
+
+    // The whole output over a small file: the header, then every design in cushion and list order.
+    void valuesOfASmallFile_data()
+    {
+        QTest::addColumn<QString>("cushions");
+        QTest::addColumn<double>("correction");
+        QTest::addColumn<QString>("output");
+        const QString header = QStringLiteral("Banden;Name;S;A;S-A;T;V;Hinweis\n");
+        const QString two = QStringLiteral("zwei Banden;Abc;;;;;;Weniger als drei Banden\n"
+                                           "zwei Banden;Test1;;;;;;Weniger als drei Banden\n");
+        QTest::newRow("all") << QString() << 0.0
+                             << header + two + QStringLiteral("drei Banden;Ecke;50,0;30,0;20,0;20,0;20,0;\n");
+        QTest::newRow("all, +3") << QString() << 3.0
+                                 << header + two
+                                        + QStringLiteral("drei Banden;Ecke;50,0;30,0;23,0;20,0;20,0;Korrektur +3,0\n");
+        QTest::newRow("drei Banden, −2,5") << QStringLiteral("drei Banden") << -2.5
+                                           << header
+                                                  + QStringLiteral("drei Banden;Ecke;50,0;30,0;17,5;20,0;20,0;"
+                                                                   "Korrektur -2,5\n");
+        QTest::newRow("vier Banden: none") << QStringLiteral("vier Banden") << 0.0 << header;
+    }
+    void valuesOfASmallFile()
+    {
+        QFETCH(QString, cushions);
+        QFETCH(double, correction);
+        QFETCH(QString, output);
+        QTemporaryDir dir;
+        const QString ini = dir.filePath(QStringLiteral("Karomat.ini"));
+        // The worked example: S 50, A 30, arrival 20, then into the corner.
+        writeFile(ini, Designs + "\r\n[drei Banden]\r\n"
+                                 "Ecke={472|242|510|2|530|2|565|4|565|4|565|4|565|4|565|4}"
+                                 "250|480|41|232;41|232|202|24;202|24|303|154;303|154|41|543;(Ecke)\r\n");
+        QCOMPARE(valuesText(ini, cushions, correction, QLocale::c()), output);
+        // The same bytes through a stream, exit code 0.
+        QTemporaryDir outDir;
+        const QByteArray outPath = outDir.filePath(QStringLiteral("werte.txt")).toLocal8Bit();
+        FILE *out = std::fopen(outPath.constData(), "w");
+        QVERIFY(out);
+        QCOMPARE(writeValues(ini, cushions, correction, QLocale::c(), out), 0);
+        std::fclose(out);
+        QCOMPARE(readFile(QString::fromLocal8Bit(outPath)), output.toUtf8());
     }
 
     // --pdf: the exit code says what happened; an older file stays unless a whole PDF replaces it.

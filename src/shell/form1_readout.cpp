@@ -1,0 +1,124 @@
+// The diamond readout's share of the main window: F6 shows the system's values of the shown or
+// recorded path over the table, Ctrl+F6 sets the table correction, Shift+F6 finds an aim line.
+#include "shell/form1.h"
+#include "shell/values.h"
+
+#include <QInputDialog>
+
+namespace karomat {
+
+namespace {
+// Leading segments with any end set: a stored design holds as many as its cushion count needs.
+int segmentsSet(const Lanes &lanes)
+{
+    int n = 0;
+    while (n < int(lanes.size()) && !(lanes[std::size_t(n)] == Line{}))
+        ++n;
+    return n;
+}
+} // namespace
+
+void Form1::Readout_KeyUp(Qt::KeyboardModifiers modifiers)
+{
+    if (modifiers & Qt::ControlModifier)
+        AskCorrection();
+    else if (modifiers & Qt::ShiftModifier)
+        ToggleAim();
+    else
+        ToggleReadout();
+}
+
+std::optional<double> Form1::askNumber(const Services::NumberQuestion &q)
+{
+    if (m_services.askNumber)
+        return m_services.askNumber(q);
+    bool ok = false;
+    const double value = QInputDialog::getDouble(this, q.title, q.label, q.value, q.minimum, q.maximum, q.decimals, &ok);
+    return ok ? std::optional<double>(value) : std::nullopt;
+}
+
+void Form1::ToggleReadout()
+{
+    m_readoutOn = !m_readoutOn;
+    m_aim.reset();
+    updateReadout();
+}
+
+void Form1::AskCorrection()
+{
+    const std::optional<double> value = askNumber(
+        {QStringLiteral("Tischkorrektur"),
+         QStringLiteral("Spielt der Tisch lang oder kurz? Korrektur in Systemeinheiten, die zur berechneten "
+                        "Ankunft addiert wird:"),
+         storedCorrection(), -80, 80, 1});
+    if (!value)
+        return;
+    storeCorrection(*value);
+    updateReadout();
+}
+
+void Form1::ToggleAim()
+{
+    if (m_aim) {
+        m_aim.reset();
+        updateReadout();
+        return;
+    }
+    const double correction = storedCorrection();
+    QString why;
+    const std::optional<QPointF> ball = diamond::whiteBallCentre(m_table.pieces());
+    // At home beside the table the ball is off the playing area: the same reason, asked nothing.
+    if (!ball) {
+        diamond::findAim(QPointF(-1, -1), m_wantedArrival, correction, &why);
+        m_services.dialogs->notice(why + QLatin1Char('.'));
+        return;
+    }
+    const std::optional<double> wanted = askNumber(
+        {QStringLiteral("Zielhilfe"),
+         QStringLiteral("Gewünschte Ankunft auf der dritten Bande (grüne Skala, 0 bis 80):"), m_wantedArrival, 0, 80,
+         1});
+    if (!wanted)
+        return;
+    m_wantedArrival = *wanted;
+    m_aim = diamond::findAim(*ball, *wanted, correction, &why);
+    if (!m_aim) {
+        m_services.dialogs->notice(why + QLatin1Char('.'));
+        return;
+    }
+    m_aimBall = *ball;
+    updateReadout();
+}
+
+void Form1::updateReadout()
+{
+    // Off until first asked for: until then the window works as it always did.
+    if (!m_readoutFollows) {
+        connect(&m_table, &TableModel::changed, this, &Form1::updateReadout);
+        m_readoutFollows = true;
+    }
+    // The aim belongs to the ball's place it was found from; a reset sends the ball home.
+    const std::optional<QPointF> ball = diamond::whiteBallCentre(m_table.pieces());
+    if (m_aim && ball != m_aimBall)
+        m_aim.reset();
+
+    const double correction = storedCorrection();
+    std::optional<Readout> shown;
+    if (m_readoutOn) {
+        // While recording, the recorded segments; otherwise the shown design's.
+        const bool recording = m_table.Recording();
+        const Lanes &lanes = recording ? m_table.linBahn1() : m_table.linDesign();
+        const int set = segmentsSet(lanes);
+        if (set > 0) {
+            const int count = recording && m_table.LaneCount() > 0 ? m_table.LaneCount() : set;
+            shown = readoutOf(diamond::readPath(lanes, count, ball), correction, m_services.locale);
+        }
+    }
+    if (m_aim) {
+        if (!shown)
+            shown = Readout{};
+        addAim(*shown, *m_aim, correction, m_services.locale);
+    }
+    table->setReadout(shown);
+}
+
+} // namespace karomat

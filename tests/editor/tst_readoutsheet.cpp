@@ -1,0 +1,119 @@
+// The diamond readout as the table canvas draws it, and the reading line on the training sheet.
+#include "editor/sheet.h"
+#include "editor/table.h"
+#include "editor/tablewidgets.h"
+
+#include <QPainter>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QTest>
+
+using namespace karomat;
+
+Q_DECLARE_METATYPE(karomat::Lanes)
+
+namespace {
+const QLocale German(QLocale::German, QLocale::Germany);
+
+Lanes path(std::initializer_list<QPointF> points)
+{
+    Lanes lanes;
+    const QPointF *p = points.begin();
+    for (std::size_t i = 0; i + 1 < points.size() && i < lanes.size(); ++i)
+        lanes[i] = Line{float(p[i].x()), float(p[i].y()), float(p[i + 1].x()), float(p[i + 1].y())};
+    return lanes;
+}
+
+const Lanes Worked = path({{250, 480}, {41, 232}, {202, 24}, {303, 154}, {41, 543}});
+
+// The worked example as a stored design of count segments, the white ball at (250, 480).
+SheetDesign workedSheet(const QString &cushions, const Lanes &lanes, double correction)
+{
+    PiecePlaces pieces = homePlaces();
+    pieces[0] = QPointF(242, 471.5);
+    const QString record = buildDesignRecord(pieces, lanes, segmentCountFor(cushions), German)
+                           + QStringLiteral("(Ecke)");
+    const QList<SheetDesign> sheets =
+        sheetsOf({StoredDesign{cushions, QStringLiteral("Ecke"), record}}, German, correction);
+    return sheets.constFirst();
+}
+} // namespace
+
+class TestReadoutSheet : public QObject {
+    Q_OBJECT
+private slots:
+    void readoutOfAReading()
+    {
+        const diamond::Reading r = diamond::readPath(Worked, 4, QPointF(250, 480));
+        const Readout shown = readoutOf(r, 3, German);
+        QCOMPARE(shown.text, QStringLiteral("S 50 − A 30 = 20 (+3) 23 · gezeichnet 20"));
+        QCOMPARE(shown.labels.size(), 4);
+        QCOMPARE(shown.labels[0], (ReadoutLabel{r.start->at, QStringLiteral("S 50"), readoutColour::Start}));
+        QCOMPARE(shown.labels[1], (ReadoutLabel{r.aim->at, QStringLiteral("A 30"), readoutColour::Aim}));
+        QCOMPARE(shown.labels[2], (ReadoutLabel{r.arrival->at, QStringLiteral("T 20"), readoutColour::Arrival}));
+        QCOMPARE(shown.labels[3], (ReadoutLabel{r.fourth->at, QStringLiteral("V 20"), readoutColour::Fourth}));
+        QVERIFY(shown.lines.isEmpty());
+    }
+
+    // The canvas draws the readout over the lines, and nothing more once it is taken away.
+    void canvasDrawsTheReadout()
+    {
+        const QImage picture(TableWidth, TableHeight, QImage::Format_RGB32);
+        QImage plain = picture;
+        plain.fill(QColor(0, 90, 0));
+        TableModel model;
+        TableCanvas canvas(&plain, &model, nullptr);
+        canvas.resize(TableWidth, TableHeight);
+        const QImage before = canvas.grab().toImage();
+        Readout r;
+        r.labels.append({QPointF(150, 300), QStringLiteral("A 30"), readoutColour::Aim});
+        r.lines.append(QLineF(100, 500, 200, 500));
+        r.text = QStringLiteral("S 50 − A 30 = 20");
+        canvas.setReadout(r);
+        const QImage on = canvas.grab().toImage();
+        QCOMPARE(on.pixelColor(150, 300), readoutColour::Aim); // the dot on the reading point
+        QCOMPARE(on.pixelColor(150, 500), QColor(Qt::white));  // the aim line
+        QVERIFY(on.pixelColor(172, 40) != QColor(0, 90, 0));   // the reading line's box at the top
+        canvas.setReadout(std::nullopt);
+        QCOMPARE(canvas.grab().toImage(), before);
+    }
+
+    // The sheet's text holds the reading line, with the correction, in the PDF file.
+    void pdfSheetShowsTheReadingLine_data()
+    {
+        QTest::addColumn<QString>("cushions");
+        QTest::addColumn<Lanes>("lanes");
+        QTest::addColumn<double>("correction");
+        QTest::addColumn<QString>("line");
+        QTest::newRow("drei Banden") << QStringLiteral("drei Banden") << Worked << 0.0
+                                     << QStringLiteral("Diamantsystem: S 50 − A 30 = 20 · gezeichnet 20");
+        QTest::newRow("correction +3") << QStringLiteral("drei Banden") << Worked << 3.0
+                                       << QStringLiteral("Diamantsystem: S 50 − A 30 = 20 (+3) 23 · gezeichnet 20");
+        QTest::newRow("zwei Banden") << QStringLiteral("zwei Banden") << Worked << 0.0
+                                     << QStringLiteral("Diamantsystem: S 50 − A 30 = 20 · gezeichnet 20");
+        QTest::newRow("eine Bande") << QStringLiteral("eine Bande") << Worked << 0.0
+                                     << QStringLiteral("Diamantsystem: Weniger als drei Banden");
+    }
+    void pdfSheetShowsTheReadingLine()
+    {
+        QFETCH(QString, cushions);
+        QFETCH(Lanes, lanes);
+        QFETCH(double, correction);
+        QFETCH(QString, line);
+        const SheetDesign sheet = workedSheet(cushions, lanes, correction);
+        QCOMPARE(sheetReadingLine(sheet), line);
+        QTemporaryDir dir;
+        const QString pdf = dir.filePath(QStringLiteral("blatt.pdf"));
+        QCOMPARE(saveSheetsPdf(pdf, {sheet}, QStringLiteral("Karomat"), sheetLayout(), dir.filePath(QStringLiteral("x.ini"))),
+                 QString());
+        QProcess text;
+        text.start(QStringLiteral("pdftotext"), {QStringLiteral("-enc"), QStringLiteral("UTF-8"), pdf, QStringLiteral("-")});
+        QVERIFY2(text.waitForStarted(), "pdftotext");
+        QVERIFY(text.waitForFinished());
+        const QString words = QString::fromUtf8(text.readAllStandardOutput()).simplified();
+        QVERIFY2(words.contains(line), qPrintable(words));
+    }
+};
+
+QTEST_MAIN(TestReadoutSheet)
+#include "tst_readoutsheet.moc"

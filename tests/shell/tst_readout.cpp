@@ -1,0 +1,356 @@
+// The diamond readout in the main window, driven with real keys: F6 shows and hides it for the
+// shown or recorded path, Ctrl+F6 sets the table correction (kept in the settings), Shift+F6
+// finds an aim line from the white ball; while it is off the table looks as it always did.
+#include "shell/values.h"
+#include "support/fixture.h"
+
+#include <QApplication>
+#include <QRadioButton>
+#include <QSettings>
+#include <QStandardPaths>
+
+using namespace karomat;
+using namespace karomat::test;
+
+Q_DECLARE_METATYPE(karomat::Lanes)
+
+namespace {
+
+Lanes path(std::initializer_list<QPointF> points)
+{
+    Lanes lanes;
+    const QPointF *p = points.begin();
+    for (std::size_t i = 0; i + 1 < points.size() && i < lanes.size(); ++i)
+        lanes[i] = Line{float(p[i].x()), float(p[i].y()), float(p[i + 1].x()), float(p[i + 1].y())};
+    return lanes;
+}
+
+// S 50, A 30, arrival 20, then into the corner; a fifth segment back into the table.
+const Lanes Worked = path({{250, 480}, {41, 232}, {202, 24}, {303, 154}, {41, 543}});
+const Lanes WorkedFive = path({{250, 480}, {41, 232}, {202, 24}, {303, 154}, {41, 543}, {170, 420}});
+const QString WorkedLine = QStringLiteral("S 50 − A 30 = 20 · gezeichnet 20");
+
+// The white ball placed with its centre at c.
+void placeBall(Form1 &f, QPointF c) { f.tableModel().setPiece(0, c - QPointF(8, 8.5)); }
+
+void showDesign(Form1 &f, const Lanes &lanes)
+{
+    for (int i = 0; i < int(lanes.size()); ++i)
+        f.tableModel().setDesignLine(i, lanes[std::size_t(i)]);
+}
+
+void press(Form1 &f, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
+{
+    QWidget *target = QApplication::focusWidget() ? QApplication::focusWidget() : &f;
+    QTest::keyClick(target, Qt::Key_F6, modifiers);
+}
+
+QString shownText(Form1 &f) { return f.table->readout() ? f.table->readout()->text : QStringLiteral("<nichts>"); }
+
+struct Window : Fixture {
+    QList<Services::NumberQuestion> questions;
+    std::deque<std::optional<double>> answers; // cancelled once they run out
+    Window()
+    {
+        f().services().askNumber = [this](const Services::NumberQuestion &q) -> std::optional<double> {
+            questions << q;
+            if (answers.empty())
+                return std::nullopt;
+            const auto a = answers.front();
+            answers.pop_front();
+            return a;
+        };
+        f().show();
+        f().activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&f()));
+    }
+};
+
+} // namespace
+
+class TestReadout : public QObject {
+    Q_OBJECT
+    QTemporaryDir m_config;
+
+private slots:
+    void initTestCase()
+    {
+        // The correction is kept in the user's settings: here in a folder of the test's own.
+        QVERIFY(m_config.isValid());
+        qputenv("XDG_CONFIG_HOME", m_config.path().toLocal8Bit());
+        QStandardPaths::setTestModeEnabled(true);
+    }
+    void init() { storeCorrection(0); }
+
+    void f6ShowsAndHidesTheShownDesign_data()
+    {
+        QTest::addColumn<Lanes>("lanes");
+        QTest::addColumn<QPointF>("ball"); // (0, 0): at home
+        QTest::addColumn<double>("correction");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<int>("labels");
+        QTest::newRow("drei Banden") << Worked << QPointF(250, 480) << 0.0 << WorkedLine << 4;
+        QTest::newRow("vier Banden") << WorkedFive << QPointF(250, 480) << 0.0 << WorkedLine << 4;
+        QTest::newRow("ball at home") << Worked << QPointF() << 0.0 << WorkedLine << 4;
+        QTest::newRow("correction +3") << Worked << QPointF(250, 480) << 3.0
+                                       << QStringLiteral("S 50 − A 30 = 20 (+3) 23 · gezeichnet 20") << 4;
+        QTest::newRow("correction −2,5") << Worked << QPointF(250, 480) << -2.5
+                                         << QStringLiteral("S 50 − A 30 = 20 (−2,5) 17,5 · gezeichnet 20") << 4;
+        QTest::newRow("eine Bande: no system") << path({{250, 480}, {41, 232}, {202, 24}}) << QPointF() << 0.0
+                                               << QStringLiteral("Weniger als drei Banden") << 0;
+    }
+    void f6ShowsAndHidesTheShownDesign()
+    {
+        QFETCH(Lanes, lanes);
+        QFETCH(QPointF, ball);
+        QFETCH(double, correction);
+        QFETCH(QString, text);
+        QFETCH(int, labels);
+        storeCorrection(correction);
+        Window w;
+        if (!ball.isNull())
+            placeBall(w.f(), ball);
+        showDesign(w.f(), lanes);
+        QVERIFY(!w.f().table->readout()); // nothing new at the start
+        press(w.f());
+        QVERIFY(w.f().readoutShown());
+        QCOMPARE(shownText(w.f()), text);
+        QCOMPARE(w.f().table->readout()->labels.size(), labels);
+        const QList<QColor> colours{readoutColour::Start, readoutColour::Aim, readoutColour::Arrival,
+                                    readoutColour::Fourth};
+        for (int i = 0; i < labels; ++i)
+            QCOMPARE(w.f().table->readout()->labels[i].colour, colours[i]);
+        press(w.f());
+        QVERIFY(!w.f().table->readout());
+    }
+
+    // The labels sit on the reading points with their values.
+    void labelsAtTheReadingPoints()
+    {
+        Window w;
+        placeBall(w.f(), {250, 480});
+        showDesign(w.f(), Worked);
+        press(w.f());
+        const QList<ReadoutLabel> labels = w.f().table->readout()->labels;
+        QCOMPARE(labels.size(), 4);
+        QCOMPARE(labels[0].text, QStringLiteral("S 50"));
+        QCOMPARE(labels[0].at.x(), 313.0);
+        QCOMPARE(labels[1].text, QStringLiteral("A 30"));
+        QCOMPARE(labels[1].at.x(), 30.0);
+        QCOMPARE(labels[2].text, QStringLiteral("T 20"));
+        QCOMPARE(labels[2].at, QPointF(303, 154));
+        QCOMPARE(labels[3].text, QStringLiteral("V 20"));
+    }
+
+    // It follows the table: a design shown, mirrored, hidden; segments recorded.
+    void followsTheTable()
+    {
+        Window w;
+        press(w.f());
+        QVERIFY(w.f().readoutShown());
+        QVERIFY(!w.f().table->readout()); // nothing shown or recorded: nothing drawn
+        showDesign(w.f(), Worked);
+        QCOMPARE(shownText(w.f()), WorkedLine);
+        w.f().cmdSpiegelH->click();
+        QCOMPARE(shownText(w.f()), WorkedLine); // the mirror image reads the same
+        QCOMPARE(w.f().table->readout()->labels[1].at.x(), 344.0 - 30);
+        w.f().cmdClearDes->click();
+        QVERIFY(!w.f().table->readout());
+
+        // Recording "drei Banden": the recorded segments, read while they are drawn.
+        w.chooseCushions(QStringLiteral("drei Banden"));
+        w.f().cmdNewDesign->click();
+        QVERIFY(w.f().tableModel().Recording());
+        for (int i = 0; i < 4; ++i) {
+            QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : &w.f(), Qt::Key(Qt::Key_F1 + i));
+            QVERIFY(w.f().optNeueBahn[std::size_t(i)]->isChecked());
+            const Line &l = Worked[std::size_t(i)];
+            w.tableClick(Qt::LeftButton, Qt::ShiftModifier, l.x1, l.y1);
+            if (i == 0)
+                QCOMPARE(shownText(w.f()), QStringLiteral("Segment 1 hat keine Länge"));
+            w.tableClick(Qt::RightButton, Qt::ShiftModifier, l.x2, l.y2);
+            if (i < 3)
+                QCOMPARE(shownText(w.f()), QStringLiteral("Segment %1 ist nicht gesetzt").arg(i + 2));
+        }
+        QCOMPARE(shownText(w.f()), WorkedLine);
+        press(w.f());
+        QVERIFY(!w.f().table->readout());
+    }
+
+    // While the readout is off, the table is drawn pixel for pixel as before.
+    void offLeavesThePixels()
+    {
+        Window w;
+        placeBall(w.f(), {250, 480});
+        showDesign(w.f(), Worked);
+        const QImage before = w.f().table->grab().toImage();
+        press(w.f());
+        const QImage on = w.f().table->grab().toImage();
+        QVERIFY(on != before);
+        const QPoint start = w.f().table->readout()->labels[0].at.toPoint();
+        QCOMPARE(on.pixelColor(start), readoutColour::Start); // the dot on the start value
+        press(w.f());
+        QCOMPARE(w.f().table->grab().toImage(), before);
+    }
+
+    void ctrlF6SetsTheCorrection_data()
+    {
+        QTest::addColumn<QList<double>>("answers"); // NaN: cancelled
+        QTest::addColumn<double>("kept");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("+3") << QList<double>{3} << 3.0 << QStringLiteral("S 50 − A 30 = 20 (+3) 23 · gezeichnet 20");
+        QTest::newRow("−1,5") << QList<double>{-1.5} << -1.5
+                              << QStringLiteral("S 50 − A 30 = 20 (−1,5) 18,5 · gezeichnet 20");
+        QTest::newRow("cancelled") << QList<double>{qQNaN()} << 0.0 << WorkedLine;
+        QTest::newRow("+3, then 0") << QList<double>{3, 0} << 0.0 << WorkedLine;
+    }
+    void ctrlF6SetsTheCorrection()
+    {
+        QFETCH(QList<double>, answers);
+        QFETCH(double, kept);
+        QFETCH(QString, text);
+        Window w;
+        placeBall(w.f(), {250, 480});
+        showDesign(w.f(), Worked);
+        press(w.f());
+        for (double a : answers) {
+            w.answers.push_back(std::isnan(a) ? std::nullopt : std::optional<double>(a));
+            press(w.f(), Qt::ControlModifier);
+        }
+        QCOMPARE(w.questions.size(), answers.size());
+        QCOMPARE(w.questions[0].title, QStringLiteral("Tischkorrektur"));
+        QCOMPARE(w.questions[0].label, QStringLiteral("Spielt der Tisch lang oder kurz? Korrektur in Systemeinheiten, "
+                                                      "die zur berechneten Ankunft addiert wird:"));
+        QCOMPARE(w.questions[0].decimals, 1);
+        QVERIFY(w.f().readoutShown()); // Ctrl+F6 leaves the readout on
+        QCOMPARE(shownText(w.f()), text);
+        QCOMPARE(QSettings(QStringLiteral("Karomat"), QStringLiteral("Karomat")).value(CorrectionKey, 0).toDouble(), kept);
+
+        // Kept between runs: a new window reads it, and offers it in the question.
+        Window next;
+        placeBall(next.f(), {250, 480});
+        showDesign(next.f(), Worked);
+        press(next.f());
+        QCOMPARE(shownText(next.f()), text);
+        press(next.f(), Qt::ControlModifier);
+        QCOMPARE(next.questions.size(), 1);
+        QCOMPARE(next.questions[0].value, kept);
+    }
+
+    void shiftF6FindsTheAim_data()
+    {
+        QTest::addColumn<QPointF>("ball");
+        QTest::addColumn<double>("correction");
+        QTest::addColumn<double>("wanted");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("50 − 20") << QPointF(228.1, 434.7) << 0.0 << 30.0 << QStringLiteral("Zielen: S 50 − A 20 = 30");
+        QTest::newRow("50 − 20 with +3") << QPointF(228.1, 434.7) << 3.0 << 33.0
+                                         << QStringLiteral("Zielen: S 50 − A 20 = 30 (+3) 33");
+        QTest::newRow("40 − 10") << QPointF(228.1, 316.5) << 0.0 << 30.0 << QStringLiteral("Zielen: S 40 − A 10 = 30");
+    }
+    void shiftF6FindsTheAim()
+    {
+        QFETCH(QPointF, ball);
+        QFETCH(double, correction);
+        QFETCH(double, wanted);
+        QFETCH(QString, text);
+        storeCorrection(correction);
+        Window w;
+        placeBall(w.f(), ball);
+        w.answers.push_back(wanted);
+        press(w.f(), Qt::ShiftModifier);
+        QCOMPARE(w.questions.size(), 1);
+        QCOMPARE(w.questions[0].minimum, 0.0);
+        QCOMPARE(w.questions[0].maximum, 80.0);
+        QVERIFY(w.f().aimShown());
+        QVERIFY(!w.f().readoutShown());
+        const Readout r = *w.f().table->readout();
+        QCOMPARE(r.text, text);
+        QCOMPARE(r.lines.size(), 1);
+        QCOMPARE(r.lines[0].p2().x(), 30.0); // through the aim point on the left diamond line
+        // The line passes through the ball's centre.
+        const QLineF l = r.lines[0];
+        const double cross = (l.p2().x() - l.p1().x()) * (ball.y() - l.p1().y())
+                             - (l.p2().y() - l.p1().y()) * (ball.x() - l.p1().x());
+        QVERIFY2(std::abs(cross) / l.length() < 0.05, qPrintable(QString::number(cross / l.length())));
+        QCOMPARE(r.labels.size(), 3);
+        QCOMPARE(r.labels[0].at, l.p1());
+        QCOMPARE(r.labels[2].text, QStringLiteral("→ T %1").arg(wanted));
+        QCOMPARE(w.dialogs.total(), 0);
+
+        // Shift+F6 again hides it, without a question.
+        press(w.f(), Qt::ShiftModifier);
+        QVERIFY(!w.f().aimShown());
+        QVERIFY(!w.f().table->readout());
+        QCOMPARE(w.questions.size(), 1);
+    }
+
+    // F6, a hidden design (a reset) or a moved ball take the aim line away.
+    void theAimHides_data()
+    {
+        QTest::addColumn<int>("how");
+        QTest::newRow("F6") << 0;
+        QTest::newRow("Design ausblenden") << 1;
+        QTest::newRow("ball moved") << 2;
+    }
+    void theAimHides()
+    {
+        QFETCH(int, how);
+        Window w;
+        w.chooseCushions(QStringLiteral("drei Banden"));
+        placeBall(w.f(), {228.1, 434.7});
+        w.answers.push_back(30);
+        press(w.f(), Qt::ShiftModifier);
+        QVERIFY(w.f().aimShown());
+        if (how == 0)
+            press(w.f());
+        else if (how == 1)
+            w.f().cmdClearDes->click();
+        else
+            placeBall(w.f(), {228.1, 400});
+        QVERIFY(!w.f().aimShown());
+        QVERIFY(!w.f().table->readout() || w.f().table->readout()->lines.isEmpty());
+    }
+
+    void noAimSaysWhy_data()
+    {
+        QTest::addColumn<QPointF>("ball"); // (0, 0): at home
+        QTest::addColumn<int>("questions");
+        QTest::addColumn<QString>("notice");
+        QTest::newRow("ball at home") << QPointF() << 0
+                                      << QStringLiteral("Der weiße Ball liegt nicht auf der Spielfläche.");
+        QTest::newRow("top right corner") << QPointF(290, 40) << 1
+                                          << QStringLiteral("Von dieser Ballposition führt keine Linie zu dieser Ankunft.");
+    }
+    void noAimSaysWhy()
+    {
+        QFETCH(QPointF, ball);
+        QFETCH(int, questions);
+        QFETCH(QString, notice);
+        Window w;
+        if (!ball.isNull())
+            placeBall(w.f(), ball);
+        w.answers.push_back(80);
+        press(w.f(), Qt::ShiftModifier);
+        QCOMPARE(w.questions.size(), questions);
+        QCOMPARE(w.dialogs.notices, QStringList{notice});
+        QVERIFY(!w.f().aimShown());
+        QVERIFY(!w.f().table->readout());
+    }
+
+    // F1 to F5 still choose the segment; F6 chooses none.
+    void otherKeysKeepTheirWork()
+    {
+        Window w;
+        w.chooseCushions(QStringLiteral("vier Banden"));
+        w.f().cmdNewDesign->click();
+        QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : &w.f(), Qt::Key_F5);
+        QVERIFY(w.f().optNeueBahn[4]->isChecked());
+        press(w.f());
+        QVERIFY(w.f().optNeueBahn[4]->isChecked());
+        QVERIFY(w.f().readoutShown());
+    }
+};
+
+QTEST_MAIN(TestReadout)
+#include "tst_readout.moc"
