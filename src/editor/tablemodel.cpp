@@ -7,9 +7,31 @@ TableModel::TableModel(QObject *parent)
 {
 }
 
+void TableModel::setCurrentSegment(int index)
+{
+    if (index == m_currentSegment || index < 0 || index >= int(m_recorded.size()))
+        return;
+    m_currentSegment = index;
+    emit currentSegmentChanged(index);
+}
+
+void TableModel::setSavePossible(bool possible)
+{
+    if (possible == m_savePossible)
+        return;
+    m_savePossible = possible;
+    emit savePossibleChanged(possible);
+}
+
 void TableModel::reset(int mode)
 {
     m_recording = false;
+    if (mode != 2)
+        setCurrentSegment(0);
+    if (mode == 0)
+        m_listedSection.clear();
+    if (mode == 1)
+        setSavePossible(false);
     if (mode == 2) {
         for (Line &l : m_design)
             l.unset();

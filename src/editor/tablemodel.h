@@ -22,8 +22,21 @@ public:
     bool guidesShown() const { return m_guidesShown; }
     const PiecePlaces &pieces() const { return m_pieces; }
 
+    // The segment a modified press on the table sets ("Bahn 1" to "Bahn 5": 0 to 4).
+    int currentSegment() const { return m_currentSegment; }
+    void setCurrentSegment(int index);
+    // The cushion count the design list was filled from; "" while the list shows none.
+    const QString &listedSection() const { return m_listedSection; }
+    void setListedSection(const QString &section) { m_listedSection = section; }
+    // Whether the recording may be saved now: the completeness test on a click allows it; the
+    // end of a recording, a save and hiding take it back.
+    bool savePossible() const { return m_savePossible; }
+    void setSavePossible(bool possible);
+
     // Mode 0 everything, mode 1 the end of a recording or of a shown design, mode 2 before a
-    // design is loaded: the recording stops, the lines go and the pieces go home.
+    // design is loaded: the recording stops, the lines go and the pieces go home. Modes 0 and 1
+    // select the first segment again, mode 1 takes back the save, mode 0 forgets the listed
+    // cushion count.
     void reset(int mode);
     // The recording toggle; a recording of one of the four cushion counts gets its segments.
     // Returns whether a recording runs now.
@@ -44,6 +57,8 @@ public:
 
 signals:
     void changed();
+    void currentSegmentChanged(int index);
+    void savePossibleChanged(bool possible);
 
 private:
     bool m_recording = false;
@@ -53,6 +68,9 @@ private:
     GuideLines m_guides;
     bool m_guidesShown = false;
     PiecePlaces m_pieces;
+    int m_currentSegment = 0;
+    QString m_listedSection;
+    bool m_savePossible = false;
 };
 
 } // namespace karomat

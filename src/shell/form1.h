@@ -190,7 +190,6 @@ private:
     int m_picture2LeftTwips = 0, m_picture2TopTwips = 0;
     bool m_tableButtonDown = false;
     bool m_cushionTextFinishing = false; // the cushion-count box ends a typed text
-    QString m_listedSection; // the section the design list was filled from; "" when none
 
     // ---- the diamond readout over the table (form1_readout.cpp)
 public:

@@ -25,6 +25,14 @@ bool segmentModifier(Qt::KeyboardModifiers m)
 void Form1::wireEditor()
 {
     connect(cmdNewDesign, &QPushButton::clicked, this, &Form1::cmdNewDesign_Click);
+    // The option buttons and the save button show the model's state and pass choices in.
+    for (int i = 0; i < int(optNeueBahn.size()); ++i)
+        connect(optNeueBahn[i], &QRadioButton::toggled, this, [this, i](bool on) {
+            if (on)
+                m_table.setCurrentSegment(i);
+        });
+    connect(&m_table, &TableModel::currentSegmentChanged, this, [this](int i) { optNeueBahn[i]->setChecked(true); });
+    connect(&m_table, &TableModel::savePossibleChanged, cmdSaveDesign, &QPushButton::setEnabled);
     connect(cmbBandenAnz, &QComboBox::activated, this, &Form1::cmbBandenAnz_Click);
     connect(cmdReadDesigns, &QPushButton::clicked, this, &Form1::cmdReadDesigns_Click);
     connect(cmdSaveDesign, &QPushButton::clicked, this, &Form1::cmdSaveDesign_Click);
@@ -90,11 +98,9 @@ void Form1::ResetTable(int mode)
             cmbBandenAnz->setCurrentIndex(-1);
             cmbBandenAnz->setEditText(QStringLiteral("Ihre Wahl !"));
             lstDesign->clear();
-            m_listedSection.clear();
         }
         for (QRadioButton *o : optNeueBahn)
             o->setEnabled(false);
-        optNeueBahn[0]->setChecked(true);
     }
     m_table.reset(mode);
 }
@@ -105,14 +111,14 @@ void Form1::ListDesigns()
 {
     lstDesign->clear();
     txtDesignInfo->clear();
-    m_listedSection.clear();
+    m_table.setListedSection(QString());
     const QString section = cmbBandenAnz->currentText();
     const auto listing = m_designs.names(section);
     if (!listing.fileFound) {
         m_services.dialogs->plain(QStringLiteral("Datei nicht gefunden!"));
         return;
     }
-    m_listedSection = section;
+    m_table.setListedSection(section);
     lstDesign->addNames(listing.names);
 }
 
@@ -129,7 +135,7 @@ void Form1::LoadDesign()
 
 void Form1::cmdNewDesign_Click()
 {
-    cmdSaveDesign->setEnabled(false);
+    m_table.setSavePossible(false);
     const QString cushions = cmbBandenAnz->currentText();
     if (!mentionsCushion(cushions)) {
         ResetTable(0);
@@ -167,19 +173,15 @@ void Form1::Form_KeyUp(int key)
 
 void Form1::Picture1_MouseDown(Qt::MouseButton button, Qt::KeyboardModifiers shift, float x, float y)
 {
-    int s = 0;
-    for (int i = 0; i < 5; ++i)
-        if (optNeueBahn[i]->isChecked())
-            s = i;
     if (segmentModifier(shift))
-        m_table.pressSegment(s, button == Qt::LeftButton, x, y);
+        m_table.pressSegment(m_table.currentSegment(), button == Qt::LeftButton, x, y);
     else
         Picture1_MouseDownMeasuring(button);
     LastX = x;
     LastY = y;
 }
 
-void Form1::Picture1_Click() { cmdSaveDesign->setEnabled(m_table.complete()); }
+void Form1::Picture1_Click() { m_table.setSavePossible(m_table.complete()); }
 
 // ---- the design list
 
@@ -269,9 +271,9 @@ void Form1::cmdSaveDesign_Click()
         return;
     }
     ListDesigns();
+    // The recording is cleared, and with it the save: a second press would store an empty
+    // design over this one.
     ResetTable(1);
-    // The recording is cleared: a second press would store an empty design over this one.
-    cmdSaveDesign->setEnabled(false);
 }
 
 // ---- mirroring and guide lines
@@ -280,10 +282,6 @@ void Form1::cmdSpiegelH_Click() { m_table.mirrorHorizontally(); }
 void Form1::cmdSpiegelV_Click() { m_table.mirrorVertically(); }
 void Form1::Command1_Click() { m_table.toggleGuides(); }
 
-void Form1::cmdClearDes_Click()
-{
-    ResetTable(1);
-    cmdSaveDesign->setEnabled(false);
-}
+void Form1::cmdClearDes_Click() { ResetTable(1); }
 
 } // namespace karomat

@@ -83,13 +83,14 @@ bool Form1::windowTakesShortcut(const QKeyEvent &key) const
 void Form1::CopyDesign()
 {
     const QString name = lstDesign->selectedName();
-    if (name.isEmpty() || m_listedSection.isEmpty()) {
+    const QString &section = m_table.listedSection();
+    if (name.isEmpty() || section.isEmpty()) {
         m_services.dialogs->notice(QStringLiteral("Sie müssen einen Datensatz wählen!"));
         return;
     }
-    const QString text = m_designs.copyText(m_listedSection, name);
+    const QString text = m_designs.copyText(section, name);
     if (text.isEmpty()) {
-        m_services.dialogs->plain(QStringLiteral("Unter „%1“ ist kein Design „%2“ gespeichert.").arg(m_listedSection, name));
+        m_services.dialogs->plain(QStringLiteral("Unter „%1“ ist kein Design „%2“ gespeichert.").arg(section, name));
         return;
     }
     m_services.clipboard->setText(text);
@@ -177,7 +178,7 @@ void Form1::PrintDesigns()
 {
     if (!m_services.askPrinter)
         return;
-    const QString cushions = m_listedSection;
+    const QString cushions = m_table.listedSection();
     const QList<SheetDesign> sheets =
         cushions.isEmpty() ? QList<SheetDesign>()
                            : sheetsOf(m_designs.designsFor(cushions, lstDesign->selectedName()), m_services.locale,

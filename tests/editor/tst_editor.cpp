@@ -656,7 +656,8 @@ private slots:
         f.Command1_Click();
         QVERIFY(!f.tableModel().guidesShown());
         f.Command1_Click();
-        f.cmdSaveDesign->setEnabled(true);
+        f.tableModel().setSavePossible(true);
+        QVERIFY(f.cmdSaveDesign->isEnabled());
         f.cmdClearDes_Click();
         QVERIFY(!f.tableModel().guidesShown());
         QCOMPARE(f.tableModel().linDesign()[0].x1, Unset);
