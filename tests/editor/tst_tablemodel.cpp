@@ -28,6 +28,39 @@ private slots:
         QCOMPARE(m.LaneCount(), 0);
     }
 
+    // What each reset does to the editor's state: the segment, the save and the listed count.
+    void resetsTakeBackTheEditorState_data()
+    {
+        QTest::addColumn<int>("mode");
+        QTest::addColumn<int>("segment");
+        QTest::addColumn<bool>("savePossible");
+        QTest::addColumn<QString>("listed");
+        QTest::newRow("mode 0") << 0 << 0 << true << "";
+        QTest::newRow("mode 1") << 1 << 0 << false << "zwei Banden";
+        QTest::newRow("mode 2") << 2 << 3 << true << "zwei Banden";
+    }
+    void resetsTakeBackTheEditorState()
+    {
+        QFETCH(int, mode);
+        QFETCH(int, segment);
+        QFETCH(bool, savePossible);
+        QFETCH(QString, listed);
+        TableModel m;
+        m.setCurrentSegment(3);
+        m.setSavePossible(true);
+        m.setListedSection(QStringLiteral("zwei Banden"));
+        QSignalSpy segments(&m, &TableModel::currentSegmentChanged);
+        QSignalSpy saves(&m, &TableModel::savePossibleChanged);
+        m.reset(mode);
+        QCOMPARE(m.currentSegment(), segment);
+        QCOMPARE(m.savePossible(), savePossible);
+        QCOMPARE(m.listedSection(), listed);
+        QCOMPARE(segments.size(), segment == 3 ? 0 : 1); // announced only when it changed
+        QCOMPARE(saves.size(), savePossible ? 0 : 1);
+        m.setCurrentSegment(5); // no sixth segment
+        QCOMPARE(m.currentSegment(), segment);
+    }
+
     // Each change is announced once, so the canvas and the pieces follow it.
     void everyChangeIsAnnounced()
     {
