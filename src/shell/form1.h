@@ -195,7 +195,7 @@ private:
 public:
     // F6 shows and hides the readout, Ctrl+F6 asks for the table correction, Shift+F6 for a
     // wanted arrival, and shows or hides the aim line.
-    void Readout_KeyUp(Qt::KeyboardModifiers modifiers);
+    void Readout_KeyDown(Qt::KeyboardModifiers modifiers);
     void ToggleReadout();
     void AskCorrection();
     void ToggleAim();

@@ -34,11 +34,15 @@ bool Form1::eventFilter(QObject *watched, QEvent *event)
         return QWidget::eventFilter(watched, event);
     auto *key = static_cast<QKeyEvent *>(event);
     if (type == QEvent::KeyRelease) {
-        if (!key->isAutoRepeat() && key->key() == Qt::Key_F6)
-            Readout_KeyUp(key->modifiers());
         if (!key->isAutoRepeat())
             Form_KeyUp(key->key());
         return false;
+    }
+    if (key->key() == Qt::Key_F6) {
+        // On the press: with Ctrl or Shift held, X delivers the release without its modifier.
+        if (!key->isAutoRepeat())
+            Readout_KeyDown(key->modifiers());
+        return true;
     }
     if (key->key() == Qt::Key_Escape)
         return Form_KeyPress(QChar(27));

@@ -18,7 +18,7 @@ int segmentsSet(const Lanes &lanes)
 }
 } // namespace
 
-void Form1::Readout_KeyUp(Qt::KeyboardModifiers modifiers)
+void Form1::Readout_KeyDown(Qt::KeyboardModifiers modifiers)
 {
     if (modifiers & Qt::ControlModifier)
         AskCorrection();

@@ -589,6 +589,65 @@ class E2E(unittest.TestCase):
         self.assertEqual(k.table_pixel(shot, 100, 100), k.table_pixel(clean, 100, 100))
         self.assertEqual(k.table_pixel(shot, 200, 450), k.table_pixel(clean, 200, 450))
 
+    def test_diamond_readout_and_values(self):
+        open(os.path.join(self.tmp, "Karomat.ini"), "wb").close()
+        k = self.app()
+        k.env["XDG_CONFIG_HOME"] = os.path.join(self.tmp, "config")  # the correction's settings
+        k.start()
+        clean = k.screen()
+        # "vier Banden": the fourth entry of the cushion-count box.
+        k.click(16 + 360 + 8 + 50, 35 + 10 + 24 + 10)
+        k.key("ctrl+a")
+        k.key("Down", "Down", "Down", "Down")
+        k.click(360 + 8 + 16 + 50, 10 + 24 + 60 + 12)  # "Neues Design an"
+        points = [(250, 480), (41, 232), (202, 24), (303, 154), (41, 543), (170, 420)]
+        for i in range(5):
+            k.key("F%d" % (i + 1))
+            k.table_click(points[i][0], points[i][1], 1, "shift")
+            k.table_click(points[i + 1][0], points[i + 1][1], 3, "shift")
+        k.drag(TABLE[0] + 2 + 8, TABLE[1] + 490 + 8, TABLE[0] + 242 + 8, TABLE[1] + 472 + 8)  # the white ball
+        recorded = k.screen()
+        self.assertEqual(k.table_pixel(recorded, 30, 219), k.table_pixel(clean, 30, 219))  # nothing new yet
+        k.key("F6")
+        shot = k.screen("readout-recorded")
+        self.assertEqual(k.table_pixel(shot, 30, 219), (235, 40, 40))   # A 30 on the red scale
+        self.assertEqual(k.table_pixel(shot, 303, 154), (40, 200, 70))  # T 20 on the green scale
+        k.key("F6")
+        self.assertEqual(k.table_pixel(k.screen(), 30, 219), k.table_pixel(recorded, 30, 219))
+
+        k.click(360 + 144 + 137 + 90, 10 + 24 + 191 + 12)  # "Design Speichern"
+        k.wait_for("Design speichern")
+        k.type("Ecke")
+        k.key("Tab")
+        k.type("Lang-kurz-lang in die Ecke")
+        k.key("Return")
+        time.sleep(0.4)
+        # Shown from the list with F6 on: the readout the guide's picture shows.
+        k.click(360 + 144 + 11 + 30, 10 + 24 + 17 + 8, repeat=2)
+        k.key("F6")
+        shot = k.screen("readout")
+        self.assertEqual(k.table_pixel(shot, 30, 219), (235, 40, 40))
+
+        # Ctrl+F6: the table correction, kept for the next run and for --werte.
+        k.key("ctrl+F6")
+        box = k.wait_for("^Tischkorrektur$")
+        run("xdotool", "windowfocus", "--sync", box, env=k.env, check=False)
+        k.key("ctrl+a")
+        k.type("3")
+        k.key("Return")
+        time.sleep(0.4)
+        self.assertTrue(k.gone("^Tischkorrektur$"))
+        env = {n: v for n, v in k.env.items() if n not in ("DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM")}
+        out = subprocess.run([k.exe, "--werte", "--banden", "vier Banden"], env=env, capture_output=True, text=True,
+                             timeout=60)
+        self.assertEqual(out.returncode, 0, out.stderr)
+        self.assertEqual(out.stdout.splitlines(), ["Banden;Name;S;A;S-A;T;V;Hinweis",
+                                                   "vier Banden;Ecke;50,0;30,0;23,0;20,0;20,0;Korrektur +3,0"])
+        out = subprocess.run([k.exe, "--werte", "--banden", "fünf Banden"], env=env, capture_output=True, text=True,
+                             timeout=60)
+        self.assertEqual(out.returncode, 2)
+        self.assertIn("keine Anzahl der Banden", out.stderr)
+
 
 if __name__ == "__main__":
     EXE = os.path.abspath(sys.argv[1])
