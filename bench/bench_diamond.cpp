@@ -1,6 +1,11 @@
-// The diamond system read off the worked example, and a CSV sheet of 10,000 readings.
+// The diamond system read off the worked example, a CSV sheet of 10,000 readings, and
+// "--werte" over a design file of 10,000 designs against reading that file once.
 #include "diamond/diamond.h"
+#include "shell/values.h"
+#include "store/designlibrary.h"
 
+#include <QFile>
+#include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 
 using namespace karomat;
@@ -41,8 +46,50 @@ void BM_CsvLines10000(benchmark::State &state)
     }
     state.SetItemsProcessed(state.iterations() * 10000);
 }
+// 10,000 designs, 2,500 under each cushion count, made once for every benchmark.
+const QString &bigDesignFile()
+{
+    static QTemporaryDir dir;
+    static const QString path = [] {
+        const QString file = dir.filePath(QStringLiteral("Karomat.ini"));
+        QByteArray bytes;
+        const QByteArray record = "={472|242|510|2|530|2|565|4|565|4|565|4|565|4|565|4}"
+                                  "250|480|41|232;41|232|202|24;202|24|303|154;303|154|41|543;41|543|170|420;(Ecke)\r\n";
+        for (const char *section : {"eine Bande", "zwei Banden", "drei Banden", "vier Banden"}) {
+            bytes += QByteArray("[") + section + "]\r\n";
+            for (int i = 0; i < 2500; ++i)
+                bytes += "Design" + QByteArray::number(i) + record;
+            bytes += "\r\n";
+        }
+        QFile f(file);
+        if (f.open(QIODevice::WriteOnly))
+            f.write(bytes);
+        return file;
+    }();
+    return path;
+}
+
+// The file read once, as --werte reads it: the floor for the whole run.
+void BM_ReadDesigns10000(benchmark::State &state)
+{
+    const QString &file = bigDesignFile();
+    for (auto _ : state)
+        benchmark::DoNotOptimize(DesignLibrary(file).designsFor(QString()));
+    state.SetItemsProcessed(state.iterations() * 10000);
+}
+
+// What "Karomat --werte" does: read, parse and read off every design, one line each.
+void BM_Values10000(benchmark::State &state)
+{
+    const QString &file = bigDesignFile();
+    for (auto _ : state)
+        benchmark::DoNotOptimize(valuesText(file, QString(), 3, QLocale::c()));
+    state.SetItemsProcessed(state.iterations() * 10000);
+}
 } // namespace
 
 BENCHMARK(BM_ReadPath);
+BENCHMARK(BM_ReadDesigns10000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Values10000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_CsvLines10000)->Unit(benchmark::kMillisecond);
 BENCHMARK_MAIN();
