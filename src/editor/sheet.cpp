@@ -87,7 +87,7 @@ QRectF paintSheet(QPainter &p, const QRectF &page, const SheetDesign &sheet)
     p.drawText(text, sheet.design.description, wrap);
 
     // The table fills what is left above the reading line, at its own proportions.
-    const double readingHeight = unit * 3;
+    const double readingHeight = unit * 2.5;
     const QRectF room(page.left(), text.bottom() + unit, page.width(),
                       page.bottom() - text.bottom() - unit - readingHeight);
     const double scale = std::min(room.width() / TableWidth, room.height() / TableHeight);

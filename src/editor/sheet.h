@@ -20,7 +20,7 @@ struct SheetDesign {
     QString name, cushions;
     LoadedDesign design;
     double correction = 0; // the table correction the reading line adds
-    QLocale locale;        // the reading line's number format
+    QLocale locale = QLocale(); // the reading line's number format
 };
 
 // Draws one sheet into page (in the painter's coordinates); returns where the table went.
