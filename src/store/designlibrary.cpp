@@ -54,11 +54,10 @@ QList<StoredDesign> DesignLibrary::designsFor(const QString &section, const QStr
         const QStringList names =
             name.isEmpty() ? inListOrder(ini::listKeys(file.bytes, QLatin1Char('[') + count + QLatin1Char(']')))
                            : QStringList{name};
-        for (const QString &n : names) {
-            const QString stored = ini::readValue(file.bytes, count, n).value_or(QString());
-            if (!stored.isEmpty())
-                designs.append({count, n, stored});
-        }
+        const QList<std::optional<QString>> records = ini::readValues(file.bytes, count, names);
+        for (qsizetype i = 0; i < names.size(); ++i)
+            if (const QString stored = records[i].value_or(QString()); !stored.isEmpty())
+                designs.append({count, names[i], stored});
     }
     return designs;
 }

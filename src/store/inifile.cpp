@@ -207,6 +207,40 @@ std::optional<QString> readValue(const QByteArray &file, const QString &section,
     return decode(line.sliced(line.indexOf('=') + 1), p.encoding);
 }
 
+QList<std::optional<QString>> readValues(const QByteArray &file, const QString &section, const QStringList &keys)
+{
+    const Parsed p = parse(file);
+    const Name wantedSection(section, p.encoding);
+    QHash<QString, QList<qsizetype>> wanted; // folded key -> its places in keys
+    for (qsizetype i = 0; i < keys.size(); ++i)
+        wanted[Name::keyOf(keys[i], p.encoding)].append(i);
+    QList<std::optional<QString>> values(keys.size());
+    bool inSection = false;
+    for (qsizetype i = 0; i < p.lines.size() && !wanted.isEmpty(); ++i) {
+        const QByteArrayView line = p.text(i);
+        if (const auto name = headerName(line)) {
+            inSection = wantedSection.matches(*name);
+            continue;
+        }
+        if (!inSection)
+            continue;
+        const auto k = keyOf(line);
+        if (!k)
+            continue;
+        const auto places = wanted.constFind(Name::keyOf(*k, p.encoding));
+        if (places == wanted.constEnd())
+            continue;
+        // The first line of a key counts, as for readValue; a damaged one is not read.
+        if (line.size() <= MaxLineBytes) {
+            const QString value = decode(line.sliced(line.indexOf('=') + 1), p.encoding);
+            for (qsizetype at : *places)
+                values[at] = value;
+        }
+        wanted.erase(places);
+    }
+    return values;
+}
+
 QByteArray writeValue(const QByteArray &file, const QString &section, const QString &key,
                       const QString &value)
 {

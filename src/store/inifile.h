@@ -33,6 +33,9 @@ QString refusal(const QString &section, const QString &key, const QString &value
 // it), or nullopt. A line longer than MaxLineBytes is not read.
 std::optional<QString> readValue(const QByteArray &file, const QString &section, const QString &key);
 
+// readValue for many keys of one section in one pass over the file, in the order of keys.
+QList<std::optional<QString>> readValues(const QByteArray &file, const QString &section, const QStringList &keys);
+
 // The whole file after writing key=value; refusal() must be empty for them.
 QByteArray writeValue(const QByteArray &file, const QString &section, const QString &key,
                       const QString &value);

@@ -26,6 +26,34 @@ class TestIniFile : public QObject {
     QString path;
 
 private slots:
+    // Many keys in one pass read exactly what reading them one by one reads.
+    void readValuesEqualsReadValue_data()
+    {
+        QTest::addColumn<QByteArray>("file");
+        QTest::addColumn<QString>("section");
+        QTest::addColumn<QStringList>("keys");
+        const QByteArray copies = "[zwei Banden]\r\na=1\r\nB=2\r\n[x]\r\na=9\r\n [ ZWEI banden ] \r\nc=3\r\na=4\r\n";
+        QTest::newRow("copies of a section") << copies << "zwei Banden" << QStringList{"a", "b", "c", "fehlt"};
+        QTest::newRow("a key asked twice") << copies << "Zwei Banden" << QStringList{"A", "a", " c "};
+        QTest::newRow("another section") << copies << "x" << QStringList{"a", "b"};
+        QTest::newRow("no such section") << copies << "drei Banden" << QStringList{"a"};
+        QTest::newRow("UTF-8") << QByteArray("[eine Bande]\nSto\xC3\x9F=\xC3\xA4\nSTO\xC3\x9F=2\n") << "eine Bande"
+                               << QStringList{"stoß", "Ł"};
+        QTest::newRow("Windows-1252") << QByteArray("[eine Bande]\r\nSto\xDF=\xE4\r\n") << "eine Bande" << QStringList{"STOSS", "Stoß"};
+        QTest::newRow("a damaged line first") << "[s]\r\nk=" + QByteArray(ini::MaxLineBytes + 1, 'x') + "\r\nk=2\r\n" << "s"
+                                              << QStringList{"k"};
+    }
+    void readValuesEqualsReadValue()
+    {
+        QFETCH(QByteArray, file);
+        QFETCH(QString, section);
+        QFETCH(QStringList, keys);
+        const QList<std::optional<QString>> many = ini::readValues(file, section, keys);
+        QCOMPARE(many.size(), keys.size());
+        for (qsizetype i = 0; i < keys.size(); ++i)
+            QCOMPARE(many[i], ini::readValue(file, section, keys[i]));
+    }
+
     void init()
     {
         path = dir.filePath(QStringLiteral("Karomat.ini"));
