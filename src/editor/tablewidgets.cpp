@@ -44,7 +44,7 @@ void drawReadout(QPainter &p, const Readout &r, const QRectF &canvas)
     p.setFont(font);
     const QFontMetricsF fm(font);
     for (const ReadoutLabel &label : r.labels) {
-        // A dot on the reading point, the value beside it on a dark box, kept on the canvas.
+        // A dot on the reading point, the value beside it, kept on the canvas.
         p.setPen(Qt::NoPen);
         p.setBrush(label.colour);
         p.drawEllipse(label.at, 2.5, 2.5);
@@ -56,9 +56,11 @@ void drawReadout(QPainter &p, const Readout &r, const QRectF &canvas)
             box.moveTop(label.at.y() + 4);
         box.moveLeft(std::max(box.left(), canvas.left()));
         box.moveBottom(std::min(box.bottom(), canvas.bottom()));
-        p.setBrush(QColor(0, 0, 0, 190));
+        // The box in the scale's colour, the value in black or white, whichever reads better.
+        p.setPen(QPen(QColor(0, 0, 0, 160), 1));
+        p.setBrush(label.colour);
         p.drawRoundedRect(box, 2, 2);
-        p.setPen(label.colour);
+        p.setPen(label.colour.lightness() > 150 ? QColor(Qt::black) : QColor(Qt::white));
         p.drawText(box, Qt::AlignCenter, label.text);
     }
     if (!r.text.isEmpty()) {
