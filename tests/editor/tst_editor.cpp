@@ -250,30 +250,38 @@ private slots:
     void namesOutsideTheFilesEncoding_data()
     {
         QTest::addColumn<QByteArray>("file");
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("character"); // the one the refusal names
         QTest::addColumn<bool>("stored");
-        QTest::newRow("Windows-1252") << QByteArray("[eine Bande]\r\nalt=x\r\n") << false;
-        QTest::newRow("new file") << QByteArray() << false;
-        QTest::newRow("UTF-8") << QByteArray("[eine Bande]\r\nSto\xC3\x9F=x\r\n") << true;
+        const QString arrow = QStringLiteral("Kreuz→links");
+        QTest::newRow("Windows-1252") << QByteArray("[eine Bande]\r\nalt=x\r\n") << arrow << QStringLiteral("→") << false;
+        QTest::newRow("new file") << QByteArray() << arrow << QStringLiteral("→") << false;
+        // Two UTF-16 halves: the refusal names the whole sign, never half of it.
+        QTest::newRow("a sign beyond 16 bits") << QByteArray("[eine Bande]\r\nalt=x\r\n") << QStringLiteral("Kreuz🎱links")
+                                               << QStringLiteral("🎱") << false;
+        QTest::newRow("UTF-8") << QByteArray("[eine Bande]\r\nSto\xC3\x9F=x\r\n") << arrow << QStringLiteral("→") << true;
     }
     void namesOutsideTheFilesEncoding()
     {
         QFETCH(QByteArray, file);
+        QFETCH(QString, name);
+        QFETCH(QString, character);
         QFETCH(bool, stored);
         Fixture fx;
         Form1 &f = fx.f();
         if (!file.isEmpty())
             fx.writeIni(file);
         recordWorkedExample(fx);
-        fx.saveAs(QStringLiteral("Kreuz→links"), QStringLiteral("Test"));
-        QCOMPARE(fx.readIni().contains("Kreuz\xE2\x86\x92links="), stored);
-        QVERIFY(!fx.readIni().contains("Kreuz?links"));
+        fx.saveAs(name, QStringLiteral("Test"));
+        QCOMPARE(fx.readIni().contains(name.toUtf8() + '='), stored);
+        QVERIFY(!fx.readIni().contains("Kreuz?"));
         if (stored) {
             QVERIFY(fx.dialogs.plains.isEmpty());
             return;
         }
         QCOMPARE(fx.dialogs.plains.last(), QStringLiteral("Das Design konnte nicht gespeichert werden:\r\n22 Der Name "
-                                                          "„Kreuz→links“ enthält „→“, das die Design-Datei (Windows-1252) "
-                                                          "nicht speichern kann."));
+                                                          "„%1“ enthält „%2“, das die Design-Datei (Windows-1252) "
+                                                          "nicht speichern kann.").arg(name, character));
         QCOMPARE(fx.readIni(), file.isEmpty() ? QByteArray() : file);
         QVERIFY(f.tableModel().Recording());
     }
