@@ -551,7 +551,7 @@ class E2E(unittest.TestCase):
         link = os.path.join(self.tmp, "blatt.pdf")
         os.symlink(designs, link)
         for args, said in ((["--pdf"], "Nach einer Option fehlt ihr Wert"),
-                           (["--banden", "zwei Banden"], "--banden gilt nur zusammen mit --pdf."),
+                           (["--banden", "zwei Banden"], "--banden gilt nur zusammen mit --pdf oder --werte."),
                            (["--bogus"], "Unbekannte Option: bogus"),
                            (["--pdf", "x.pdf", "--bogus", "4"], "Unbekannte Option: bogus"),
                            (["--pdf", "x.pdf", "--banden", "4"], "\u201e4\u201c ist keine Anzahl der Banden"),
