@@ -1,9 +1,11 @@
 #include "diamond/diamond.h"
+#include "support/paths.h"
 
 #include <QTest>
 #include <cmath>
 
 using namespace karomat;
+using namespace karomat::test;
 using namespace karomat::diamond;
 
 Q_DECLARE_METATYPE(karomat::Lanes)
@@ -11,18 +13,6 @@ Q_DECLARE_METATYPE(karomat::Lanes)
 namespace {
 const QLocale German(QLocale::German, QLocale::Germany);
 
-// Consecutive points joined: each segment starts where the one before ends.
-Lanes path(std::initializer_list<QPointF> points)
-{
-    Lanes lanes;
-    const QPointF *p = points.begin();
-    for (std::size_t i = 0; i + 1 < points.size() && i < lanes.size(); ++i)
-        lanes[i] = Line{float(p[i].x()), float(p[i].y()), float(p[i + 1].x()), float(p[i + 1].y())};
-    return lanes;
-}
-
-// The worked example: S 50, A 30, arrival 20, then into the corner.
-const Lanes Worked = path({{250, 480}, {41, 232}, {202, 24}, {303, 154}, {41, 543}});
 const QPointF WorkedBall(250, 480);
 
 QPointF mirrorPoint(QPointF p, bool h, bool v) { return {h ? 344 - p.x() : p.x(), v ? 567 - p.y() : p.y()}; }

@@ -2,6 +2,7 @@
 #include "editor/sheet.h"
 #include "editor/table.h"
 #include "editor/tablewidgets.h"
+#include "support/paths.h"
 
 #include <QPainter>
 #include <QProcess>
@@ -9,22 +10,13 @@
 #include <QTest>
 
 using namespace karomat;
+using namespace karomat::test;
 
 Q_DECLARE_METATYPE(karomat::Lanes)
 
 namespace {
 const QLocale German(QLocale::German, QLocale::Germany);
 
-Lanes path(std::initializer_list<QPointF> points)
-{
-    Lanes lanes;
-    const QPointF *p = points.begin();
-    for (std::size_t i = 0; i + 1 < points.size() && i < lanes.size(); ++i)
-        lanes[i] = Line{float(p[i].x()), float(p[i].y()), float(p[i + 1].x()), float(p[i + 1].y())};
-    return lanes;
-}
-
-const Lanes Worked = path({{250, 480}, {41, 232}, {202, 24}, {303, 154}, {41, 543}});
 
 // The worked example as a stored design of count segments, the white ball at (250, 480).
 SheetDesign workedSheet(const QString &cushions, const Lanes &lanes, double correction)

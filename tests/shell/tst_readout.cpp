@@ -2,6 +2,7 @@
 // shown or recorded path, Ctrl+F6 sets the table correction (kept in the settings), Shift+F6
 // finds an aim line from the white ball; while it is off the table looks as it always did.
 #include "shell/values.h"
+#include "support/paths.h"
 #include "support/fixture.h"
 
 #include <QApplication>
@@ -16,17 +17,6 @@ Q_DECLARE_METATYPE(karomat::Lanes)
 
 namespace {
 
-Lanes path(std::initializer_list<QPointF> points)
-{
-    Lanes lanes;
-    const QPointF *p = points.begin();
-    for (std::size_t i = 0; i + 1 < points.size() && i < lanes.size(); ++i)
-        lanes[i] = Line{float(p[i].x()), float(p[i].y()), float(p[i + 1].x()), float(p[i + 1].y())};
-    return lanes;
-}
-
-// S 50, A 30, arrival 20, then into the corner; a fifth segment back into the table.
-const Lanes Worked = path({{250, 480}, {41, 232}, {202, 24}, {303, 154}, {41, 543}});
 const Lanes WorkedFive = path({{250, 480}, {41, 232}, {202, 24}, {303, 154}, {41, 543}, {170, 420}});
 const QString WorkedLine = QStringLiteral("S 50 − A 30 = 20 · gezeichnet 20");
 
