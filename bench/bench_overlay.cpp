@@ -29,7 +29,7 @@ void BM_CopyCleanTable(benchmark::State &state)
     karomat::Form1 &f = form();
     QImage target;
     for (auto _ : state) {
-        target = f.protractorModel().Picture3Image;
+        target = f.protractorModel().Picture3Image();
         target.detach();
         benchmark::DoNotOptimize(target.bits());
     }

@@ -5,34 +5,47 @@ namespace karomat {
 void ProtractorModel::setUp(QSize area, const QImage &table)
 {
     static_cast<ProtractorGeometry &>(*this) = ProtractorGeometry::forArea(area.width(), area.height());
-    ProtractorRect = {1, 1, area.width(), area.height()};
-    Picture1Image = table;
-    Picture3Image = table; // the clean table, before any overlay
-    Picture2Image = QImage(area, QImage::Format_RGB32);
-    Picture2Image.fill(Qt::white);
-    Picture2AutoRedraw = true;
+    m_protractorRect = {1, 1, area.width(), area.height()};
+    m_picture1Image = table;
+    m_picture3Image = table; // the clean table, before any overlay
+    m_picture2Image = QImage(area, QImage::Format_RGB32);
+    m_picture2Image.fill(Qt::white);
+    m_picture2AutoRedraw = true;
+}
+
+void ProtractorModel::setArmText(int arm, const QString &text)
+{
+    if (arm == 1 || arm == 2)
+        m_armText[arm] = text;
 }
 
 ArmEnds ProtractorModel::Draw(const QString &arm1Text, const QString &arm2Text)
 {
-    if (!Picture2AutoRedraw) {
+    setArmText(1, arm1Text);
+    setArmText(2, arm2Text);
+    return Draw();
+}
+
+ArmEnds ProtractorModel::Draw()
+{
+    if (!m_picture2AutoRedraw) {
         // Without the persistent image the figure goes straight to the screen, and the refresh
         // puts the kept image back over it: only the handle markers move.
-        return armEnds(arm1Text, arm2Text, *this);
+        return armEnds(m_armText[1], m_armText[2], *this);
     }
-    Picture2Image.fill(Qt::white);
-    return drawProtractor(Picture2Image, arm1Text, arm2Text, *this);
+    m_picture2Image.fill(Qt::white);
+    return drawProtractor(m_picture2Image, m_armText[1], m_armText[2], *this);
 }
 
 void ProtractorModel::press(QPointF at, const QRect &handle1, const QRect &handle2)
 {
-    DraggedHandle = 0;
-    Picture2AutoRedraw = true;
+    m_draggedHandle = 0;
+    m_picture2AutoRedraw = true;
     const QRect handles[2] = {handle1, handle2};
     for (int i = 0; i < 2; ++i) {
         const QRect &r = handles[i];
         if (r.left() <= at.x() && at.x() < r.left() + r.width() && r.top() <= at.y() && at.y() < r.top() + r.height()) {
-            DraggedHandle = i + 1;
+            m_draggedHandle = i + 1;
             break;
         }
     }
@@ -45,49 +58,49 @@ QString ProtractorModel::dragAngle(float x, float y) const
 
 void ProtractorModel::release()
 {
-    DraggedHandle = 0;
-    MeasureOn = true;
+    m_draggedHandle = 0;
+    m_measureOn = true;
 }
 
 std::pair<int, int> ProtractorModel::preset(int index)
 {
     static constexpr int arms[4][2] = {{0, 180}, {180, 0}, {90, 270}, {270, 90}};
-    MeasureOn = true;
-    Picture2AutoRedraw = true;
+    m_measureOn = true;
+    m_picture2AutoRedraw = true;
     return {arms[index][0], arms[index][1]};
 }
 
 void ProtractorModel::setReferences(int red, int blue)
 {
-    RefAngleRed = red;
-    RefAngleBlue = blue;
+    m_refAngleRed = red;
+    m_refAngleBlue = blue;
 }
 
 bool ProtractorModel::toggleMeasuring()
 {
-    MeasureOn = !MeasureOn;
-    if (MeasureOn)
-        OverlayFollows = true;
-    return MeasureOn;
+    m_measureOn = !m_measureOn;
+    if (m_measureOn)
+        m_overlayFollows = true;
+    return m_measureOn;
 }
 
 void ProtractorModel::tablePress(bool rightButton)
 {
-    if (!MeasureOn)
+    if (!m_measureOn)
         return;
     if (rightButton) {
-        Picture2AutoRedraw = true;
-        OverlayFollows = !OverlayFollows;
+        m_picture2AutoRedraw = true;
+        m_overlayFollows = !m_overlayFollows;
     } else {
-        Picture2AutoRedraw = false;
+        m_picture2AutoRedraw = false;
     }
 }
 
 QRegion ProtractorModel::ShowOverlayAt(int x, int y, const QImage &protractor)
 {
-    layOverlay(Picture1Image, Picture3Image, protractor, ProtractorRect, x, y);
+    layOverlay(m_picture1Image, m_picture3Image, protractor, m_protractorRect, x, y);
     // Only where the old and the new overlay lie can the table have changed.
-    const QRect now = overlayArea(ProtractorRect, x, y) & Picture1Image.rect();
+    const QRect now = overlayArea(m_protractorRect, x, y) & m_picture1Image.rect();
     const QRegion changed = QRegion(m_overlayArea) + now;
     m_overlayArea = now;
     return changed;

@@ -122,8 +122,8 @@ void Form1::buildTable()
     Picture1->setFrameStyle(QFrame::Panel | QFrame::Sunken);
     Picture1->setLineWidth(2);
     // The table picture waits in Picture1Image until the load sequence keeps its clean copy.
-    m_protractor.Picture1Image = QImage(QStringLiteral(":/assets/table.png")).convertToFormat(QImage::Format_RGB32);
-    table = new TableCanvas(&m_protractor.Picture1Image, &m_table, Picture1);
+    m_protractor.setTablePicture(QImage(QStringLiteral(":/assets/table.png")).convertToFormat(QImage::Format_RGB32));
+    table = new TableCanvas(m_protractor.tableSurface(), &m_table, Picture1);
     table->setGeometry(2, 2, TableWidth, TableHeight);
 
     static const char *pictures[PieceCount] = {"ball_white", "ball_yellow", "ball_red", "pin_green",
@@ -211,7 +211,7 @@ void Form1::buildProtractorFrame()
     setBackColour(Picture2, QColor(0xD5, 0xD5, 0xFF));
     setPicture2Place(11 * 15, 21 * 15);
     Picture2->resize(133, 133);
-    protractor = new ProtractorCanvas(&m_protractor.Picture2Image, Picture2);
+    protractor = new ProtractorCanvas(m_protractor.protractorSurface(), Picture2);
     protractor->setGeometry(Picture2->contentsRect());
 
     Handle[0] = place(new Marker(QColor(255, 0, 0), false, frmWinkel), 150, 21, 10, 5);
@@ -296,8 +296,8 @@ void Form1::Form_Load()
     lblVersion->setText(VersionCaption);
     m_designs = DesignLibrary(m_services.designPath.isEmpty() ? m_services.program.designPath() : m_services.designPath);
 
-    m_protractor.setUp(Picture2->contentsRect().size(), m_protractor.Picture1Image);
-    Picture3->setPixmap(QPixmap::fromImage(m_protractor.Picture3Image));
+    m_protractor.setUp(Picture2->contentsRect().size(), m_protractor.Picture1Image());
+    Picture3->setPixmap(QPixmap::fromImage(m_protractor.Picture3Image()));
 
     for (int i = 1; i <= 2; ++i) {
         HScroll1[i]->setRange(0, 360);

@@ -30,7 +30,7 @@ void Form1::wireProtractor()
 
 void Form1::Draw()
 {
-    const ArmEnds ends = m_protractor.Draw(Text1[1]->text(), Text1[2]->text());
+    const ArmEnds ends = m_protractor.Draw();
     Handle[1]->move(ends.handle1);
     Handle[2]->move(ends.handle2);
     protractor->update();
@@ -38,9 +38,9 @@ void Form1::Draw()
 
 QImage Form1::protractorSurface() const
 {
-    if (m_protractor.Picture2AutoRedraw)
-        return m_protractor.Picture2Image;
-    QImage shown = m_protractor.Picture2Image.copy();
+    if (m_protractor.Picture2AutoRedraw())
+        return m_protractor.Picture2Image();
+    QImage shown = m_protractor.Picture2Image().copy();
     QPainter p(&shown);
     for (int i = 1; i <= 2; ++i)
         Handle[i]->render(&p, Handle[i]->pos(), QRegion(), QWidget::DrawChildren);
@@ -58,6 +58,7 @@ void Form1::HScroll1_Change(int index)
 
 void Form1::Text1_Change(int index)
 {
+    m_protractor.setArmText(index, Text1[index]->text()); // the box shows the arm's angle
     const int n = Text1[index]->text().toInt();
     if (index == 1)
         setText(txtDeltaWRot, QString::number(m_protractor.deviationRed(n)));
@@ -80,8 +81,8 @@ void Form1::Picture2_MouseDown(Qt::MouseButton, float x, float y)
 
 void Form1::Picture2_MouseMove(Qt::MouseButtons buttons, float x, float y)
 {
-    if (buttons == Qt::LeftButton && m_protractor.DraggedHandle != 0) {
-        const int arm = m_protractor.DraggedHandle;
+    if (buttons == Qt::LeftButton && m_protractor.DraggedHandle() != 0) {
+        const int arm = m_protractor.DraggedHandle();
         setText(Text1[arm], m_protractor.dragAngle(x, y));
         Text1_KeyDown(arm, 13, 0);
     } else if (buttons == Qt::RightButton) {
@@ -123,7 +124,7 @@ void Form1::cmdWMessen_Click()
 
 void Form1::Picture1_MouseDownMeasuring(Qt::MouseButton button)
 {
-    if (!m_protractor.MeasureOn)
+    if (!m_protractor.MeasureOn())
         return;
     m_protractor.tablePress(button == Qt::RightButton);
     protractor->update();
@@ -131,7 +132,7 @@ void Form1::Picture1_MouseDownMeasuring(Qt::MouseButton button)
 
 void Form1::Picture1_MouseMove(float x, float y)
 {
-    if (m_protractor.OverlayFollows)
+    if (m_protractor.OverlayFollows())
         ShowOverlayAt(int(roundEven(x)), int(roundEven(y)));
 }
 

@@ -149,8 +149,8 @@ private slots:
         QCOMPARE(arm1, QStringList{"0"});
         QCOMPARE(red, (QStringList{"180", "0"})); // against the old reference, then zeroed
         QCOMPARE(f.Text1[2]->text(), QStringLiteral("180"));
-        QCOMPARE(f.protractorModel().RefAngleRed, 0);
-        QCOMPARE(f.protractorModel().RefAngleBlue, 180);
+        QCOMPARE(f.protractorModel().RefAngleRed(), 0);
+        QCOMPARE(f.protractorModel().RefAngleBlue(), 180);
         QCOMPARE(f.txtDeltaWBlau->text(), QStringLiteral("0"));
         QCOMPARE(f.shpAnschlag->fill(), QColor(0xD1, 0x9D, 0x23));
         QCOMPARE(f.Handle[1]->pos(), QPoint(114, 62));
@@ -163,7 +163,7 @@ private slots:
         arm1.clear();
         f.cmdSetBWinkel_Click(0);
         QVERIFY(arm1.isEmpty());
-        QVERIFY(f.protractorModel().MeasureOn);
+        QVERIFY(f.protractorModel().MeasureOn());
         QCOMPARE(f.cmdWMessen->text(), QStringLiteral("Winkelmesser aus!"));
         QCOMPARE(f.txtDeltaWRot->text(), QStringLiteral("0"));
     }
@@ -186,13 +186,13 @@ private slots:
         Form1 &f = fx.f();
         const QPoint grab = f.Handle[2]->geometry().center();
         f.Picture2_MouseDown(Qt::LeftButton, grab.x(), grab.y());
-        QCOMPARE(f.protractorModel().DraggedHandle, 2);
+        QCOMPARE(f.protractorModel().DraggedHandle(), 2);
         f.Picture2_MouseMove(Qt::LeftButton, float(pointer.x()), float(pointer.y()));
         QCOMPARE(f.Text1[2]->text(), angle);
         QCOMPARE(f.HScroll1[2]->value(), angle.toInt());
         QCOMPARE(f.txtDeltaWBlau->text(), QString::number(karomat::deviation(0, angle.toInt())));
         f.Picture2_MouseUp();
-        QCOMPARE(f.protractorModel().DraggedHandle, 0);
+        QCOMPARE(f.protractorModel().DraggedHandle(), 0);
     }
 
     void dragsThatDoNothing()
@@ -204,7 +204,7 @@ private slots:
         QCOMPARE(f.Text1[1]->text(), QStringLiteral("180"));
         const QPoint grab = f.Handle[1]->geometry().center();
         f.Picture2_MouseDown(Qt::LeftButton, grab.x(), grab.y());
-        QCOMPARE(f.protractorModel().DraggedHandle, 1); // handle 1 wins where both cover
+        QCOMPARE(f.protractorModel().DraggedHandle(), 1); // handle 1 wins where both cover
         const QPoint before = f.Picture2->pos();
         f.Picture2_MouseMove(Qt::LeftButton | Qt::RightButton, 64, 10);
         QCOMPARE(f.Text1[1]->text(), QStringLiteral("180"));
@@ -285,22 +285,22 @@ private slots:
         Fixture fx;
         Form1 &f = fx.f();
         f.ShowOverlayAt(-1000, -1000);
-        QCOMPARE(f.protractorModel().Picture1Image, f.protractorModel().Picture3Image);
+        QCOMPARE(f.protractorModel().Picture1Image(), f.protractorModel().Picture3Image());
         f.ShowOverlayAt(150, 300);
-        const QImage once = f.protractorModel().Picture1Image;
-        QVERIFY(once != f.protractorModel().Picture3Image);
+        const QImage once = f.protractorModel().Picture1Image();
+        QVERIFY(once != f.protractorModel().Picture3Image());
         f.ShowOverlayAt(150, 300);
-        QCOMPARE(f.protractorModel().Picture1Image, once);
+        QCOMPARE(f.protractorModel().Picture1Image(), once);
         // X = round(150 - 64.5) = 86: the arm row 64 of the protractor lands on row 300 - 1.
-        QCOMPARE(f.protractorModel().Picture1Image.pixel(86 + 63 - 1, 236 + 64 - 1) & 0xFFFFFF, 0u);
+        QCOMPARE(f.protractorModel().Picture1Image().pixel(86 + 63 - 1, 236 + 64 - 1) & 0xFFFFFF, 0u);
         // Pointer steps of one pixel move the overlay in steps of two.
         f.ShowOverlayAt(151, 300);
-        QCOMPARE(f.protractorModel().Picture1Image, once);
+        QCOMPARE(f.protractorModel().Picture1Image(), once);
         f.ShowOverlayAt(152, 300);
-        QVERIFY(f.protractorModel().Picture1Image != once);
+        QVERIFY(f.protractorModel().Picture1Image() != once);
         // Near an edge: cut off, the picture keeps its size.
         f.ShowOverlayAt(340, 578);
-        QCOMPARE(f.protractorModel().Picture1Image.size(), QSize(343, 581));
+        QCOMPARE(f.protractorModel().Picture1Image().size(), QSize(343, 581));
     }
 
     void measuringSwitchAndFollowing()
@@ -308,20 +308,20 @@ private slots:
         Fixture fx;
         Form1 &f = fx.f();
         f.Picture1_MouseDown(Qt::RightButton, {}, 100, 100);
-        QVERIFY(f.protractorModel().OverlayFollows);
+        QVERIFY(f.protractorModel().OverlayFollows());
         f.Picture1_MouseMove(200, 200);
-        QVERIFY(f.protractorModel().Picture1Image != f.protractorModel().Picture3Image);
+        QVERIFY(f.protractorModel().Picture1Image() != f.protractorModel().Picture3Image());
         f.cmdWMessen_Click(); // off: removed
-        QVERIFY(!f.protractorModel().MeasureOn);
+        QVERIFY(!f.protractorModel().MeasureOn());
         QCOMPARE(f.cmdWMessen->text(), QStringLiteral("Winkelmesser an!"));
         QCOMPARE(f.shpAnschlag->fill(), QColor(0xC0, 0xC0, 0xC0));
-        QCOMPARE(f.protractorModel().Picture1Image, f.protractorModel().Picture3Image);
+        QCOMPARE(f.protractorModel().Picture1Image(), f.protractorModel().Picture3Image());
         f.Picture1_MouseDown(Qt::RightButton, {}, 100, 100); // mode off: no toggle
-        QVERIFY(f.protractorModel().OverlayFollows);
+        QVERIFY(f.protractorModel().OverlayFollows());
         f.Picture1_MouseMove(120, 130); // still follows the pointer
-        QVERIFY(f.protractorModel().Picture1Image != f.protractorModel().Picture3Image);
+        QVERIFY(f.protractorModel().Picture1Image() != f.protractorModel().Picture3Image());
         f.cmdWMessen_Click();
-        QVERIFY(f.protractorModel().MeasureOn && f.protractorModel().OverlayFollows);
+        QVERIFY(f.protractorModel().MeasureOn() && f.protractorModel().OverlayFollows());
     }
 
     void persistentImageOff()
@@ -329,19 +329,19 @@ private slots:
         Fixture fx;
         Form1 &f = fx.f();
         f.Picture1_MouseDown(Qt::LeftButton, {}, 150, 300);
-        QVERIFY(!f.protractorModel().Picture2AutoRedraw);
-        const QImage kept = f.protractorModel().Picture2Image;
+        QVERIFY(!f.protractorModel().Picture2AutoRedraw());
+        const QImage kept = f.protractorModel().Picture2Image();
         f.HScroll1[1]->setValue(90);
-        QCOMPARE(f.protractorModel().Picture2Image, kept);               // the figure stays
+        QCOMPARE(f.protractorModel().Picture2Image(), kept);               // the figure stays
         QCOMPARE(f.Handle[1]->pos(), QPoint(62, 10));  // the marker moves
         // The overlay copies what the area shows: the red marker at the arm-90 end.
         const int X = 86, Y = 236;
-        QCOMPARE(f.protractorModel().Picture1Image.pixel(X + 62 + 4 - 1, Y + 10 + 2 - 1), qRgb(255, 0, 0));
+        QCOMPARE(f.protractorModel().Picture1Image().pixel(X + 62 + 4 - 1, Y + 10 + 2 - 1), qRgb(255, 0, 0));
         f.Picture1_MouseDown(Qt::LeftButton, {}, 150, 300);
-        QCOMPARE(f.protractorModel().Picture2Image, kept);
+        QCOMPARE(f.protractorModel().Picture2Image(), kept);
         f.Picture2_MouseDown(Qt::LeftButton, 0, 0); // on again
         f.HScroll1[1]->setValue(91);
-        QVERIFY(f.protractorModel().Picture2Image != kept);
+        QVERIFY(f.protractorModel().Picture2Image() != kept);
     }
 };
 

@@ -17,13 +17,34 @@ class TestProtractorModel : public QObject {
     }
 
 private slots:
+    // The arms' angles are the model's: drawing them needs no text box, and the figure for
+    // angles set beforehand equals the one drawn with them; without the persistent image only
+    // the handles move.
+    void armAnglesAreTheModels()
+    {
+        ProtractorModel set = ready(), given = ready();
+        set.setArmText(1, QStringLiteral("30"));
+        set.setArmText(2, QStringLiteral("120"));
+        const ArmEnds a = set.Draw();
+        const ArmEnds b = given.Draw(QStringLiteral("30"), QStringLiteral("120"));
+        QCOMPARE(a.handle1, b.handle1);
+        QCOMPARE(a.handle2, b.handle2);
+        QCOMPARE(set.Picture2Image(), given.Picture2Image());
+        QCOMPARE(given.armText(2), QStringLiteral("120"));
+        const QImage before = given.Picture2Image();
+        given.setPicture2AutoRedraw(false);
+        given.setArmText(1, QStringLiteral("90"));
+        QVERIFY(given.Draw().handle1 != b.handle1);
+        QCOMPARE(given.Picture2Image(), before);
+    }
+
     void geometryOfTheDrawingArea()
     {
         const ProtractorModel m = ready();
         QCOMPARE(m.CentreX, 64);
         QCOMPARE(m.ScaleX, 3.225);
-        QCOMPARE(m.ProtractorRect.Right, 129);
-        QVERIFY(m.Picture2AutoRedraw);
+        QCOMPARE(m.ProtractorRect().Right, 129);
+        QVERIFY(m.Picture2AutoRedraw());
     }
 
     // Handle 1 wins where both cover the press; a press elsewhere grips nothing.
@@ -41,13 +62,13 @@ private slots:
         QFETCH(QPointF, at);
         QFETCH(int, handle);
         ProtractorModel m = ready();
-        m.Picture2AutoRedraw = false;
+        m.setPicture2AutoRedraw(false);
         m.press(at, QRect(10, 10, 10, 5), QRect(15, 10, 10, 5));
-        QCOMPARE(m.DraggedHandle, handle);
-        QVERIFY(m.Picture2AutoRedraw);
+        QCOMPARE(m.DraggedHandle(), handle);
+        QVERIFY(m.Picture2AutoRedraw());
         m.release();
-        QCOMPARE(m.DraggedHandle, 0);
-        QVERIFY(m.MeasureOn);
+        QCOMPARE(m.DraggedHandle(), 0);
+        QVERIFY(m.MeasureOn());
     }
 
     // A handle covers left <= x < left + width and top <= y < top + height: its last column
@@ -84,7 +105,7 @@ private slots:
         QFETCH(int, handle);
         ProtractorModel m = ready();
         m.press(at, QRect(10, 10, 10, 5), QRect(50, 30, 10, 5));
-        QCOMPARE(m.DraggedHandle, handle);
+        QCOMPARE(m.DraggedHandle(), handle);
     }
 
     // The overlay reports where the table changed: the old place and the new one.
@@ -96,23 +117,23 @@ private slots:
         QCOMPARE(m.ShowOverlayAt(100, 100, protractor), QRegion(QRect(36, 36, 128, 128)));
         QCOMPARE(m.ShowOverlayAt(300, 100, protractor), QRegion(QRect(36, 36, 128, 128)) + QRect(236, 36, 107, 128));
         QCOMPARE(m.ShowOverlayAt(-1000, -1000, protractor), QRegion(QRect(236, 36, 107, 128)));
-        QCOMPARE(m.Picture1Image, m.Picture3Image);
+        QCOMPARE(m.Picture1Image(), m.Picture3Image());
     }
 
     void measuringOnTheTable()
     {
         ProtractorModel m = ready();
         QVERIFY(m.toggleMeasuring());
-        QVERIFY(m.OverlayFollows);
+        QVERIFY(m.OverlayFollows());
         m.tablePress(true);
-        QVERIFY(!m.OverlayFollows);
+        QVERIFY(!m.OverlayFollows());
         m.tablePress(false);
-        QVERIFY(!m.Picture2AutoRedraw); // the drawn figure stays until the next preset
+        QVERIFY(!m.Picture2AutoRedraw()); // the drawn figure stays until the next preset
         QCOMPARE(m.preset(2), std::make_pair(90, 270));
-        QVERIFY(m.Picture2AutoRedraw);
+        QVERIFY(m.Picture2AutoRedraw());
         QVERIFY(!m.toggleMeasuring());
         m.tablePress(true);
-        QVERIFY(!m.OverlayFollows); // switched off: a press changes nothing
+        QVERIFY(!m.OverlayFollows()); // switched off: a press changes nothing
     }
 };
 

@@ -69,12 +69,12 @@ private slots:
         QCOMPARE(f.Text1[2]->text(), QStringLiteral("0"));
         QCOMPARE(f.txtDeltaWRot->text(), QStringLiteral("0"));
         QCOMPARE(f.txtDeltaWBlau->text(), QStringLiteral("0"));
-        QCOMPARE(f.protractorModel().RefAngleRed, 180);
-        QCOMPARE(f.protractorModel().RefAngleBlue, 0);
+        QCOMPARE(f.protractorModel().RefAngleRed(), 180);
+        QCOMPARE(f.protractorModel().RefAngleBlue(), 0);
         QCOMPARE(f.tableModel().LaneCount(), 0);
         QVERIFY(!f.tableModel().Recording());
-        QVERIFY(f.protractorModel().MeasureOn);
-        QVERIFY(!f.protractorModel().OverlayFollows);
+        QVERIFY(f.protractorModel().MeasureOn());
+        QVERIFY(!f.protractorModel().OverlayFollows());
         QCOMPARE(f.cmdWMessen->text(), QStringLiteral("Winkelmesser aus!"));
         QVERIFY(f.optNeueBahn[0]->isChecked());
         for (QRadioButton *o : f.optNeueBahn)
@@ -88,14 +88,14 @@ private slots:
         QCOMPARE(f.HScroll1[1]->maximum(), 360);
         QCOMPARE(f.HScroll1[1]->pageStep(), 10);
         // Metrics follow from the protractor's 129 x 129 drawing area.
-        QCOMPARE(f.protractorModel().ProtractorRect.Right, 129);
-        QCOMPARE(f.protractorModel().ProtractorRect.Bottom, 129);
+        QCOMPARE(f.protractorModel().ProtractorRect().Right, 129);
+        QCOMPARE(f.protractorModel().ProtractorRect().Bottom, 129);
         QCOMPARE(f.protractorModel().CentreX, 64);
         QCOMPARE(f.protractorModel().CentreY, 64);
         QCOMPARE(f.protractorModel().ScaleX, 3.225);
         QCOMPARE(f.protractorModel().DegToRad, std::atan(1.0) / 45);
         // Nothing of the protractor reaches the table after the load.
-        QCOMPARE(f.protractorModel().Picture1Image, f.protractorModel().Picture3Image);
+        QCOMPARE(f.protractorModel().Picture1Image(), f.protractorModel().Picture3Image());
     }
 
     void windowLayout()
@@ -106,7 +106,7 @@ private slots:
         QCOMPARE(f.size(), QSize(848, 598));
         QCOMPARE(f.table->mapTo(&f, QPoint(0, 0)), QPoint(10, 9));
         QCOMPARE(f.table->size(), QSize(343, 581));
-        QCOMPARE(f.protractorModel().Picture1Image.size(), QSize(343, 581));
+        QCOMPARE(f.protractorModel().Picture1Image().size(), QSize(343, 581));
         QCOMPARE(f.protractor->size(), QSize(129, 129));
         QCOMPARE(f.cmdEnde->mapTo(&f, QPoint(0, 0)), QPoint(360 + 349, 10 + 276));
         QCOMPARE(f.lstDesign->mapTo(&f, QPoint(0, 0)), QPoint(360 + 144 + 11, 10 + 24 + 17));
