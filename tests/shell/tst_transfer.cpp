@@ -519,6 +519,7 @@ private slots:
         // Nothing in it to tell it from an empty picture: only being the design file refuses it.
         QTest::newRow("the empty design file under a second name") << "zweitname.png" << QByteArray("<hard link, empty>") << designFile;
         QTest::newRow("a text") << "notizen.png" << QByteArray("Notizen") << QStringLiteral("kein PNG-Bild");
+        QTest::newRow("a folder that is not there") << "fehlt/tisch.png" << QByteArray("-") << QStringLiteral("nicht vorhanden");
     }
     void exportWritesOnlyWhereMeant()
     {
@@ -546,7 +547,9 @@ private slots:
             QVERIFY2(fx.dialogs.plains[0].contains(refusal), qPrintable(fx.dialogs.plains[0]));
             QCOMPARE(readFile(path), old);
         }
-        QCOMPARE(QDir(fx.dir.path()).entryList(QDir::Files | QDir::Hidden).size(), 1 + int(name != QStringLiteral("Karomat.ini")));
+        // Nothing else is left beside them: no half-written copy.
+        const int there = 1 + int(QFileInfo::exists(path) && name != QStringLiteral("Karomat.ini"));
+        QCOMPARE(QDir(fx.dir.path()).entryList(QDir::Files | QDir::Hidden).size(), there);
     }
 };
 
