@@ -14,6 +14,7 @@
 #include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QTest>
+#include <algorithm>
 #include <QThread>
 #include <csignal>
 #include <fcntl.h>
@@ -204,6 +205,10 @@ private slots:
         QFETCH(bool, asWritten);
         QFETCH(int, designs);
         QFETCH(int, rounds);
+        // The sanitizer pass looks for memory faults on these paths, not for rare tears: fewer
+        // rounds keep it within its time there.
+        if (const int fewer = qEnvironmentVariableIntValue("KAROMAT_KILL_ROUNDS"); fewer > 0)
+            rounds = std::min(rounds, fewer);
         // In memory where there is a file system there: a kill tears a file in the page cache
         // just the same, and no sync waits for a disk, so the rounds are many and quick.
         const QString memory = QFileInfo(QStringLiteral("/dev/shm")).isWritable() ? QStringLiteral("/dev/shm")
