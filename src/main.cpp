@@ -37,32 +37,33 @@ int main(int argc, char *argv[])
         std::fprintf(stderr, "%s\n", qPrintable(why));
         return 2;
     }
+    // Without a window: the design file as the window would find it, or exit 1 when its
+    // folder cannot be made.
+    const auto withDesigns = [&line](QCoreApplication &app, const auto &job) {
+        app.setApplicationName(QStringLiteral("Karomat"));
+        const karomat::DesignLocation designs = karomat::designPathFor(
+            karomat::ProgramInfo::current(), line.designs,
+            QStandardPaths::writableLocation(QStandardPaths::AppDataLocation));
+        if (!designs.error.isEmpty()) {
+            std::fprintf(stderr, "%s\n", qPrintable(designs.error));
+            return 1;
+        }
+        return job(designs.path);
+    };
     if (!line.pdf.isEmpty()) {
         // Sheets need fonts but no window: no display is needed for them.
         qputenv("QT_QPA_PLATFORM", "offscreen");
         QGuiApplication app(argc, argv);
-        app.setApplicationName(QStringLiteral("Karomat"));
-        const karomat::ProgramInfo program = karomat::ProgramInfo::current();
-        const karomat::DesignLocation designs = karomat::designPathFor(
-            program, line.designs, QStandardPaths::writableLocation(QStandardPaths::AppDataLocation));
-        if (!designs.error.isEmpty()) {
-            std::fprintf(stderr, "%s\n", qPrintable(designs.error));
-            return 1;
-        }
-        return karomat::writePdf(line.pdf, designs.path, line.cushions, QLocale::system());
+        return withDesigns(app, [&line](const QString &designs) {
+            return karomat::writePdf(line.pdf, designs, line.cushions, QLocale::system());
+        });
     }
     if (line.values) {
         // Only text: neither a display nor fonts are needed.
         QCoreApplication app(argc, argv);
-        app.setApplicationName(QStringLiteral("Karomat"));
-        const karomat::ProgramInfo program = karomat::ProgramInfo::current();
-        const karomat::DesignLocation designs = karomat::designPathFor(
-            program, line.designs, QStandardPaths::writableLocation(QStandardPaths::AppDataLocation));
-        if (!designs.error.isEmpty()) {
-            std::fprintf(stderr, "%s\n", qPrintable(designs.error));
-            return 1;
-        }
-        return karomat::writeValues(designs.path, line.cushions, karomat::storedCorrection(), QLocale::system(), stdout);
+        return withDesigns(app, [&line](const QString &designs) {
+            return karomat::writeValues(designs, line.cushions, karomat::storedCorrection(), QLocale::system(), stdout);
+        });
     }
     // Without a display Qt would abort with a terse message; say what to do instead.
     const char *platform = std::getenv("QT_QPA_PLATFORM");

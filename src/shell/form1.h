@@ -205,11 +205,13 @@ public:
 private:
     void updateReadout();
     std::optional<double> askNumber(const Services::NumberQuestion &question);
+    double correction(); // the table correction, kept in the settings
     bool m_readoutOn = false;
     bool m_readoutFollows = false; // connected to the table model's changes
     std::optional<diamond::Aim> m_aim;
     QPointF m_aimBall; // the white ball's centre the aim was found from
     double m_wantedArrival = 20;
+    std::optional<double> m_correction;
 };
 
 } // namespace karomat

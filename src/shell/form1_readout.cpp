@@ -37,6 +37,14 @@ std::optional<double> Form1::askNumber(const Services::NumberQuestion &q)
     return ok ? std::optional<double>(value) : std::nullopt;
 }
 
+double Form1::correction()
+{
+    // Read from the settings once, when first needed: not at start, nor at every table change.
+    if (!m_correction)
+        m_correction = storedCorrection();
+    return *m_correction;
+}
+
 void Form1::ToggleReadout()
 {
     m_readoutOn = !m_readoutOn;
@@ -50,10 +58,11 @@ void Form1::AskCorrection()
         {QStringLiteral("Tischkorrektur"),
          QStringLiteral("Spielt der Tisch lang oder kurz? Korrektur in Systemeinheiten, die zur berechneten "
                         "Ankunft addiert wird:"),
-         storedCorrection(), -80, 80, 1});
+         correction(), -80, 80, 1});
     if (!value)
         return;
     storeCorrection(*value);
+    m_correction = *value;
     updateReadout();
 }
 
@@ -64,12 +73,11 @@ void Form1::ToggleAim()
         updateReadout();
         return;
     }
-    const double correction = storedCorrection();
     QString why;
     const std::optional<QPointF> ball = diamond::whiteBallCentre(m_table.pieces());
     // At home beside the table the ball is off the playing area: the same reason, asked nothing.
     if (!ball) {
-        diamond::findAim(QPointF(-1, -1), m_wantedArrival, correction, &why);
+        diamond::findAim(QPointF(-1, -1), m_wantedArrival, correction(), &why);
         m_services.dialogs->notice(why + QLatin1Char('.'));
         return;
     }
@@ -80,7 +88,7 @@ void Form1::ToggleAim()
     if (!wanted)
         return;
     m_wantedArrival = *wanted;
-    m_aim = diamond::findAim(*ball, *wanted, correction, &why);
+    m_aim = diamond::findAim(*ball, *wanted, correction(), &why);
     if (!m_aim) {
         m_services.dialogs->notice(why + QLatin1Char('.'));
         return;
@@ -96,12 +104,18 @@ void Form1::updateReadout()
         connect(&m_table, &TableModel::changed, this, &Form1::updateReadout);
         m_readoutFollows = true;
     }
+    // Every change of the table (a piece dragged, too) comes here: while nothing is shown there
+    // is nothing to read.
+    if (!m_readoutOn && !m_aim) {
+        table->setReadout(std::nullopt);
+        return;
+    }
     // The aim belongs to the ball's place it was found from; a reset sends the ball home.
     const std::optional<QPointF> ball = diamond::whiteBallCentre(m_table.pieces());
     if (m_aim && ball != m_aimBall)
         m_aim.reset();
 
-    const double correction = storedCorrection();
+    const double correction = this->correction();
     std::optional<Readout> shown;
     if (m_readoutOn) {
         // While recording, the recorded segments; otherwise the shown design's.

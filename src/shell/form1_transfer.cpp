@@ -5,7 +5,6 @@
 #include "store/outputfile.h"
 #include "store/safefile.h"
 #include "store/transfer.h"
-#include "shell/values.h"
 
 #include <QBuffer>
 #include <QComboBox>
@@ -182,7 +181,7 @@ void Form1::PrintDesigns()
     const QList<SheetDesign> sheets =
         cushions.isEmpty() ? QList<SheetDesign>()
                            : sheetsOf(m_designs.designsFor(cushions, lstDesign->selectedName()), m_services.locale,
-                                      storedCorrection());
+                                      correction());
     if (sheets.isEmpty()) {
         m_services.dialogs->notice(QStringLiteral("Es gibt keine Designs zum Drucken. Wählen Sie die Anzahl der Banden "
                                                   "oder ein Design."));

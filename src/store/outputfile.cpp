@@ -1,6 +1,7 @@
 #include "store/outputfile.h"
 
-#include <QDir>
+#include "store/safefile.h"
+
 #include <QFile>
 #include <QFileInfo>
 #include <qplatformdefs.h>
@@ -8,20 +9,10 @@
 namespace karomat::files {
 
 namespace {
-// The path with every link and "." or ".." resolved, as far as it exists.
-QString resolved(const QString &path)
-{
-    const QFileInfo info(path);
-    if (info.exists())
-        return info.canonicalFilePath();
-    const QString folder = info.absoluteDir().canonicalPath();
-    return folder.isEmpty() ? info.absoluteFilePath() : QDir(folder).filePath(info.fileName());
-}
-
 // Whether both name one file: the same resolved path, or the same file under two names.
 bool sameFile(const QString &a, const QString &b)
 {
-    if (resolved(a) == resolved(b))
+    if (canonicalOrAbsolute(a) == canonicalOrAbsolute(b))
         return true;
     QT_STATBUF sa, sb;
     return QT_STAT(QFile::encodeName(a).constData(), &sa) == 0 && QT_STAT(QFile::encodeName(b).constData(), &sb) == 0

@@ -221,17 +221,6 @@ QString ensureJournalFolder()
     return folder;
 }
 
-QString canonicalOrAbsolute(const QString &target)
-{
-    const QFileInfo info(target);
-    const QString canonical = info.canonicalFilePath();
-    if (!canonical.isEmpty())
-        return canonical;
-    // A file that is not there: its folder may still be reached through links.
-    const QString folder = QFileInfo(info.absolutePath()).canonicalFilePath();
-    return folder.isEmpty() ? info.absoluteFilePath() : folder + QLatin1Char('/') + info.fileName();
-}
-
 constexpr QByteArrayView JournalMagic("KRMJRNL1");
 constexpr qsizetype JournalFixed = 8 + 4 + 8 + 8 + 32; // up to the path
 constexpr qsizetype HashSize = 32;
@@ -349,6 +338,17 @@ ReadResult readRegularFile(const QString &path, qint64 maxBytes)
         return tooLarge(maxBytes, path);
     r.status = ReadResult::Ok;
     return r;
+}
+
+QString canonicalOrAbsolute(const QString &target)
+{
+    const QFileInfo info(target);
+    const QString canonical = info.canonicalFilePath();
+    if (!canonical.isEmpty())
+        return canonical;
+    // A file that is not there: its folder may still be reached through links.
+    const QString folder = QFileInfo(info.absolutePath()).canonicalFilePath();
+    return folder.isEmpty() ? info.absoluteFilePath() : folder + QLatin1Char('/') + info.fileName();
 }
 
 QString resolveLinks(const QString &path, QString *error)

@@ -35,6 +35,10 @@ QString replaceWhole(const QString &path, const QByteArray &contents);
 // holds the error number and a German description.
 QString resolveLinks(const QString &path, QString *error = nullptr);
 
+// The path with every link and "." or ".." resolved; for a file that is not there, its folder
+// resolved as far as it exists and the name added.
+QString canonicalOrAbsolute(const QString &path);
+
 // Whether name is one of replaceWhole's temporary copies of the file named fileName:
 // "." + fileName + ".karomat-tmp-" + six letters or digits. No player names a file like that.
 bool isTemporaryCopyName(const QString &name, const QString &fileName);
