@@ -230,6 +230,9 @@ void PieceWidget::mouseDoubleClickEvent(QMouseEvent *e) { mousePressEvent(e); }
 DesignList::DesignList(QWidget *parent) : QListWidget(parent)
 {
     setSelectionMode(QAbstractItemView::SingleSelection);
+    // Every name is one line of the same font: without this the view lays out the text of every
+    // name of a big file before it shows the first.
+    setUniformItemSizes(true);
 }
 
 void DesignList::addNames(const QStringList &names)

@@ -3,13 +3,40 @@
 #include <QList>
 #include <QStringDecoder>
 #include <QStringEncoder>
+#include <array>
 
 namespace karomat {
 
+namespace {
+
+// Each byte of the code page stands for one character by itself, so the codec's answer for
+// every single byte is the whole codec: asked once, it decodes any text by table, with no
+// codec to set up for each of a big file's hundred thousand names.
+const std::array<char16_t, 256> &decodingTable()
+{
+    static const std::array<char16_t, 256> table = [] {
+        std::array<char16_t, 256> t{};
+        QStringDecoder decoder("windows-1252", QStringDecoder::Flag::Stateless);
+        for (int b = 0; b < 256; ++b) {
+            const char byte = char(b);
+            const QString c = decoder.decode(QByteArrayView(&byte, 1));
+            t[b] = c.size() == 1 ? c.front().unicode() : char16_t(QChar::ReplacementCharacter);
+        }
+        return t;
+    }();
+    return table;
+}
+
+} // namespace
+
 QString fromCp1252(QByteArrayView bytes)
 {
-    QStringDecoder decoder("windows-1252");
-    return decoder.decode(bytes);
+    const std::array<char16_t, 256> &table = decodingTable();
+    QString text(bytes.size(), Qt::Uninitialized);
+    char16_t *out = reinterpret_cast<char16_t *>(text.data());
+    for (const char c : bytes)
+        *out++ = table[uchar(c)];
+    return text;
 }
 
 QByteArray toCp1252(const QString &text)

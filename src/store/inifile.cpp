@@ -7,6 +7,8 @@
 #include <QStringDecoder>
 #include <QStringEncoder>
 #include <algorithm>
+#include <array>
+#include <cstring>
 
 namespace karomat::ini {
 
@@ -37,15 +39,23 @@ Parsed parse(const QByteArray &file)
     qsizetype pos = p.encoding == Encoding::Utf8WithBom ? Bom.size() : 0;
     const qsizetype size = file.size();
     const char *data = file.constData();
-    p.lines.reserve(file.count('\n') + 1);
+    p.lines.reserve(size / 64 + 1);
+    // The next CR and the next LF, each looked for again only once passed: two quick scans of
+    // the file instead of a test of every byte.
+    const auto next = [&](char c, qsizetype from) {
+        const void *at = std::memchr(data + from, c, size_t(size - from));
+        return at ? qsizetype(static_cast<const char *>(at) - data) : size;
+    };
+    qsizetype cr = next('\r', pos), lf = next('\n', pos);
     while (pos < size) {
-        Line line{pos, 0, 0};
-        qsizetype i = pos;
-        while (i < size && data[i] != '\r' && data[i] != '\n')
-            ++i;
-        line.length = i - pos;
-        if (i < size)
-            line.endLength = (data[i] == '\r' && i + 1 < size && data[i + 1] == '\n') ? 2 : 1;
+        if (cr < pos)
+            cr = next('\r', pos);
+        if (lf < pos)
+            lf = next('\n', pos);
+        const qsizetype end = std::min(cr, lf);
+        Line line{pos, end - pos, 0};
+        if (end < size)
+            line.endLength = (end == cr && end + 1 == lf) ? 2 : 1;
         p.lines.append(line);
         pos = line.next();
     }
@@ -83,16 +93,93 @@ std::optional<QByteArrayView> keyOf(QByteArrayView line)
     return trimmed(line.first(eq));
 }
 
+// Eight bytes at a time: a big file is looked at whole to tell its encoding.
+bool isAscii(QByteArrayView bytes)
+{
+    const char *p = bytes.data();
+    const char *end = p + bytes.size();
+    for (; end - p >= 8; p += 8) {
+        quint64 word;
+        std::memcpy(&word, p, sizeof word);
+        if (word & 0x8080808080808080ULL)
+            return false;
+    }
+    return std::all_of(p, end, [](char c) { return uchar(c) < 0x80; });
+}
+
+char asciiLower(char c) { return c >= 'A' && c <= 'Z' ? char(c + ('a' - 'A')) : c; }
+
 // A name as the file would give it back: blanks at its ends do not count, case does not count,
 // and a character the encoding lacks reads back as its substitute. Every lookup of a section or
 // a key (reading, writing, deleting, the batch writer) compares names by this one rule.
+//
+// Names are compared as bytes where the encoding allows: Windows-1252 by a table of its bytes'
+// folded forms; UTF-8 writes ASCII as itself, and no ASCII letter folds to anything but ASCII,
+// so there only names beyond ASCII are decoded and folded (one may still fold to ASCII, as the
+// Kelvin sign does to "k").
+// Windows-1252 gives each byte one character, and folding keeps one character one character,
+// so a name in that code page folds byte by byte, by table.
+const std::array<char16_t, 256> &cp1252Folded()
+{
+    static const std::array<char16_t, 256> table = [] {
+        std::array<char16_t, 256> t{};
+        for (int b = 0; b < 256; ++b) {
+            const char byte = char(b);
+            const QString folded = fromCp1252(QByteArrayView(&byte, 1)).toCaseFolded();
+            t[b] = folded.size() == 1 ? folded.front().unicode() : char16_t(QChar::ReplacementCharacter);
+        }
+        return t;
+    }();
+    return table;
+}
+
 class Name {
 public:
-    Name(const QString &name, Encoding encoding) : m_encoding(encoding), m_key(keyOf(name, encoding)) {}
-    bool matches(QByteArrayView bytes) const { return keyOf(bytes, m_encoding) == m_key; }
+    Name(const QString &name, Encoding encoding) : m_encoding(encoding), m_key(keyOf(name, encoding))
+    {
+        m_ascii = std::all_of(m_key.begin(), m_key.end(), [](QChar c) { return c.unicode() < 0x80; });
+        if (m_ascii)
+            m_asciiKey = m_key.toLatin1();
+    }
+    bool matches(QByteArrayView bytes) const
+    {
+        if (m_encoding == Encoding::Cp1252) {
+            if (bytes.size() != m_key.size())
+                return false;
+            const std::array<char16_t, 256> &folded = cp1252Folded();
+            const QChar *key = m_key.constData();
+            for (qsizetype i = 0; i < bytes.size(); ++i)
+                if (folded[uchar(bytes[i])] != key[i].unicode())
+                    return false;
+            return true;
+        }
+        if (!isAscii(bytes))
+            return keyOf(bytes, m_encoding) == m_key;
+        if (!m_ascii || bytes.size() != m_asciiKey.size())
+            return false;
+        for (qsizetype i = 0; i < bytes.size(); ++i)
+            if (asciiLower(bytes[i]) != m_asciiKey[i])
+                return false;
+        return true;
+    }
 
     // The folded form two names share when the file counts them as one.
-    static QString keyOf(QByteArrayView bytes, Encoding encoding) { return decode(bytes, encoding).toCaseFolded(); }
+    static QString keyOf(QByteArrayView bytes, Encoding encoding)
+    {
+        QString key(bytes.size(), Qt::Uninitialized);
+        char16_t *out = reinterpret_cast<char16_t *>(key.data());
+        if (encoding == Encoding::Cp1252) {
+            const std::array<char16_t, 256> &folded = cp1252Folded();
+            for (const char c : bytes)
+                *out++ = folded[uchar(c)];
+            return key;
+        }
+        if (!isAscii(bytes))
+            return decode(bytes, encoding).toCaseFolded();
+        for (const char c : bytes)
+            *out++ = char16_t(asciiLower(c));
+        return key;
+    }
     static QString keyOf(const QString &name, Encoding encoding)
     {
         return decode(encode(name.trimmed(), encoding), encoding).toCaseFolded();
@@ -101,6 +188,8 @@ public:
 private:
     Encoding m_encoding;
     QString m_key;
+    bool m_ascii = false;
+    QByteArray m_asciiKey;
 };
 
 // Where a section's copies and a key's lines in them lie.
@@ -158,13 +247,11 @@ Encoding detectEncoding(QByteArrayView file)
 {
     if (file.startsWith(Bom))
         return Encoding::Utf8WithBom;
-    const bool ascii = std::all_of(file.begin(), file.end(), [](char c) { return uchar(c) < 0x80; });
-    if (ascii)
+    if (isAscii(file))
         return Encoding::Cp1252;
-    // Stateless, so that a sequence cut off at the end counts as an error.
-    QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
-    const QString text = utf8(file); // the decoder runs when its result is taken
-    return utf8.hasError() ? Encoding::Cp1252 : Encoding::Utf8;
+    // Checked without decoding: a big file would be held twice over. A sequence cut off at the
+    // end counts as an error.
+    return file.isValidUtf8() ? Encoding::Utf8 : Encoding::Cp1252;
 }
 
 QString decode(QByteArrayView bytes, Encoding encoding)
@@ -197,14 +284,7 @@ QString refusal(const QString &section, const QString &key, const QString &value
 
 std::optional<QString> readValue(const QByteArray &file, const QString &section, const QString &key)
 {
-    const Parsed p = parse(file);
-    const Places places = locate(p, section, key);
-    if (places.keyLines.isEmpty())
-        return std::nullopt;
-    const QByteArrayView line = p.text(places.keyLines.first());
-    if (line.size() > MaxLineBytes)
-        return std::nullopt;
-    return decode(line.sliced(line.indexOf('=') + 1), p.encoding);
+    return readValues(file, section, {key}).constFirst();
 }
 
 QList<std::optional<QString>> readValues(const QByteArray &file, const QString &section, const QStringList &keys)
@@ -241,49 +321,56 @@ QList<std::optional<QString>> readValues(const QByteArray &file, const QString &
     return values;
 }
 
-QByteArray writeValue(const QByteArray &file, const QString &section, const QString &key,
-                      const QString &value)
+Pieces writeValuePieces(const QByteArray &file, const QString &section, const QString &key, const QString &value)
 {
     const Parsed p = parse(file);
     const Places places = locate(p, section, key);
     const QByteArray newLine = keyLine(key, value, p.encoding);
-    const QByteArrayView bytes(file);
-    QByteArray out;
-    out.reserve(file.size() + newLine.size() + section.size() + 8);
+    const auto slice = [&](qsizetype from, qsizetype to) { return QByteArray::fromRawData(file.constData() + from, to - from); };
 
     if (!places.keyLines.isEmpty()) {
         // The stored key keeps its spelling; only the value changes.
         const Line &l = p.lines[places.keyLines.first()];
         const QByteArrayView old = p.text(places.keyLines.first());
-        out += bytes.first(l.start);
-        out += old.first(old.indexOf('=') + 1);
-        out += encode(value, p.encoding);
-        out += CrLf;
-        out += bytes.sliced(l.next());
-        return out;
+        return {slice(0, l.start + old.indexOf('=') + 1), encode(value, p.encoding) + CrLf.toByteArray(),
+                slice(l.next(), file.size())};
     }
     if (places.firstHeader >= 0) {
         const Line &after = p.lines[places.lastKeyOfFirstCopy];
-        out += bytes.first(after.next());
-        if (after.endLength == 0)
-            out += CrLf;
-        out += newLine;
-        out += bytes.sliced(after.next());
-        return out;
+        return {slice(0, after.next()), (after.endLength == 0 ? CrLf.toByteArray() : QByteArray()) + newLine,
+                slice(after.next(), file.size())};
     }
-    out += file;
+    QByteArray tail;
     if (!p.lines.isEmpty()) {
+        const QByteArrayView bytes(file);
         const Line &last = p.lines.back();
         if (last.endLength == 0)
-            out += CrLf;
+            tail += CrLf;
         const bool holdsText = std::any_of(p.lines.begin(), p.lines.end(), [&](const Line &l) {
             return !trimmed(bytes.sliced(l.start, l.length)).isEmpty();
         });
         if (holdsText && !trimmed(bytes.sliced(last.start, last.length)).isEmpty())
-            out += CrLf;
+            tail += CrLf;
     }
-    out += '[' + encode(section, p.encoding) + ']' + CrLf.toByteArray();
-    out += newLine;
+    tail += '[' + encode(section, p.encoding) + ']' + CrLf.toByteArray();
+    tail += newLine;
+    return {slice(0, file.size()), tail};
+}
+
+QByteArray writeValue(const QByteArray &file, const QString &section, const QString &key, const QString &value)
+{
+    return joined(writeValuePieces(file, section, key, value));
+}
+
+QByteArray joined(const Pieces &pieces)
+{
+    qsizetype size = 0;
+    for (const QByteArray &piece : pieces)
+        size += piece.size();
+    QByteArray out;
+    out.reserve(size);
+    for (const QByteArray &piece : pieces)
+        out += piece;
     return out;
 }
 
@@ -345,13 +432,6 @@ QList<bool> containsKeys(const QByteArray &file, const QList<Entry> &entries)
 
 namespace {
 
-bool validUtf8(QByteArrayView bytes)
-{
-    QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
-    const QString text = utf8(bytes);
-    return !utf8.hasError();
-}
-
 // What detectEncoding() sees, kept line by line while a batch changes lines. Lines are split at
 // ASCII bytes, which no UTF-8 sequence holds, so the file is valid UTF-8 exactly when each of
 // its lines is. The mark cannot come or go: writes never touch a file's first bytes.
@@ -375,10 +455,10 @@ public:
 private:
     void count(QByteArrayView line, int sign)
     {
-        if (m_mark || std::all_of(line.begin(), line.end(), [](char c) { return uchar(c) < 0x80; }))
+        if (m_mark || isAscii(line))
             return;
         m_nonAscii += sign;
-        if (!validUtf8(line))
+        if (!line.isValidUtf8())
             m_invalid += sign;
     }
     bool m_mark;
@@ -501,22 +581,26 @@ QByteArray writeValues(const QByteArray &file, const QList<Entry> &entries)
     return out;
 }
 
-std::optional<QByteArray> deleteKey(const QByteArray &file, const QString &section, const QString &key)
+std::optional<Pieces> deleteKeyPieces(const QByteArray &file, const QString &section, const QString &key)
 {
     const Parsed p = parse(file);
     const Places places = locate(p, section, key);
     if (places.keyLines.isEmpty())
         return std::nullopt;
-    const QByteArrayView bytes(file);
-    QByteArray out;
-    out.reserve(file.size());
+    Pieces pieces;
     qsizetype from = 0;
     for (qsizetype k : places.keyLines) {
-        out += bytes.sliced(from, p.lines[k].start - from);
+        pieces.append(QByteArray::fromRawData(file.constData() + from, p.lines[k].start - from));
         from = p.lines[k].next();
     }
-    out += bytes.sliced(from);
-    return out;
+    pieces.append(QByteArray::fromRawData(file.constData() + from, file.size() - from));
+    return pieces;
+}
+
+std::optional<QByteArray> deleteKey(const QByteArray &file, const QString &section, const QString &key)
+{
+    const auto pieces = deleteKeyPieces(file, section, key);
+    return pieces ? std::optional<QByteArray>(joined(*pieces)) : std::nullopt;
 }
 
 QStringList listKeys(const QByteArray &file, const QString &header)

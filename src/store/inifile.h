@@ -36,9 +36,15 @@ std::optional<QString> readValue(const QByteArray &file, const QString &section,
 // readValue for many keys of one section in one pass over the file, in the order of keys.
 QList<std::optional<QString>> readValues(const QByteArray &file, const QString &section, const QStringList &keys);
 
+// A new file as slices of the old one (raw data over its bytes, which must outlive them) and new
+// bytes between them: a big file is written out without first being copied whole in memory.
+using Pieces = QList<QByteArray>;
+QByteArray joined(const Pieces &pieces);
+
 // The whole file after writing key=value; refusal() must be empty for them.
 QByteArray writeValue(const QByteArray &file, const QString &section, const QString &key,
                       const QString &value);
+Pieces writeValuePieces(const QByteArray &file, const QString &section, const QString &key, const QString &value);
 
 // Many writes in one pass over the file, giving the same file as writeValue() one after the
 // other, encoding included: a write that turns the file into UTF-8 or back makes the next ones
@@ -52,6 +58,7 @@ QList<bool> containsKeys(const QByteArray &file, const QList<Entry> &entries);
 // The whole file without the key's lines in every copy of the section; nullopt when there is
 // nothing to remove.
 std::optional<QByteArray> deleteKey(const QByteArray &file, const QString &section, const QString &key);
+std::optional<Pieces> deleteKeyPieces(const QByteArray &file, const QString &section, const QString &key);
 
 // Keys of the lines between the header line that equals header exactly and the next header,
 // in file order; collecting starts again at a repeated header.

@@ -143,7 +143,9 @@ void syncFolder(const QString &folder)
 // maxBytes shows as such. 0, or why not.
 int readAll(int fd, qint64 sizeHint, qint64 maxBytes, QByteArray &out)
 {
-    out.resize(qsizetype(std::min(sizeHint, maxBytes) + 1));
+    // Reserved to the byte: resize() alone would round a big file up to the next power of two.
+    out.reserve(qsizetype(std::min(sizeHint, maxBytes) + 1));
+    out.resize(out.capacity());
     qsizetype filled = 0;
     for (;;) {
         if (filled == out.size()) {
@@ -386,6 +388,11 @@ bool isTemporaryCopyName(const QString &name, const QString &fileName)
 
 QString replaceWhole(const QString &path, const QByteArray &contents)
 {
+    return replaceWhole(path, QList<QByteArray>{contents});
+}
+
+QString replaceWhole(const QString &path, const QList<QByteArray> &pieces)
+{
     QString error;
     const QString target = resolveLinks(path, &error);
     if (target.isEmpty())
@@ -432,8 +439,12 @@ QString replaceWhole(const QString &path, const QByteArray &contents)
         if (::fchmod(fd.get(), st.st_mode & 07777) != 0)
             return fail(errno);
     }
-    if (const int e = writeAll(fd.get(), contents, 0))
-        return fail(e);
+    off_t offset = 0;
+    for (const QByteArray &piece : pieces) {
+        if (const int e = writeAll(fd.get(), piece, offset))
+            return fail(e);
+        offset += off_t(piece.size());
+    }
     if (const int e = syncFile(fd.get()))
         return fail(e);
     if (const int e = fd.close())

@@ -2,6 +2,7 @@
 // Files the program reads and replaces: only regular files are read, never past a size that
 // makes sense; a file is replaced whole or not at all.
 #include <QByteArray>
+#include <QList>
 #include <QString>
 
 namespace karomat::files {
@@ -29,6 +30,8 @@ ReadResult readRegularFile(const QString &path, qint64 maxBytes = MaxDesignFileB
 // or nowhere, a folder or any other file that is not a regular one is refused, and so is a
 // file without write permission for its owner. The new file keeps the old one's permissions.
 QString replaceWhole(const QString &path, const QByteArray &contents);
+// The same for contents given as pieces, written one after the other.
+QString replaceWhole(const QString &path, const QList<QByteArray> &pieces);
 
 // The file a path names, links followed to their end; for a path that is no link, the path
 // itself (whether it exists or not). "" when a link leads in a circle or nowhere; then error
