@@ -11,4 +11,19 @@ QFont interfaceFont(bool bold)
     return f;
 }
 
+void drawImageArea(QPainter &p, const QRect &area, const QImage &image)
+{
+    if (image.devicePixelRatio() == 1) {
+        p.drawImage(area.topLeft(), image, area);
+        return;
+    }
+    // The whole picture from the corner, so its device pixels meet the screen's one to one
+    // (a part from a fractional place would be resampled); the painter's clip keeps the
+    // copy to the area being painted.
+    p.save();
+    p.setClipRect(area, Qt::IntersectClip);
+    p.drawImage(QPointF(0, 0), image);
+    p.restore();
+}
+
 } // namespace karomat

@@ -3,7 +3,9 @@
 
 #include <QFont>
 #include <QMouseEvent>
+#include <QPainter>
 #include <QWidget>
+#include <cmath>
 #include <functional>
 
 namespace karomat {
@@ -26,7 +28,15 @@ struct MouseInput {
 };
 using MouseHandler = std::function<void(const MouseInput &)>;
 
-// A drawing area that hands its mouse presses, releases and moves to handlers.
+// Draws the part of image that lies under area (in the widget's pixels) at area, whatever
+// the image's device pixel ratio: a picture at the screen's resolution is shown pixel for pixel.
+void drawImageArea(QPainter &p, const QRect &area, const QImage &image);
+
+// The whole pixel under a pointer position. On a screen with several device pixels to a pixel
+// the pointer can stand between whole pixels; every place the program takes in stays whole.
+inline QPointF pixelAt(QPointF pos) { return {std::floor(pos.x() + 1e-6), std::floor(pos.y() + 1e-6)}; }
+
+// A drawing area that hands its mouse presses, releases and moves to handlers, at whole pixels.
 class MouseArea : public QWidget {
     Q_OBJECT
 public:
@@ -42,7 +52,7 @@ private:
     static void forward(const MouseHandler &h, const QMouseEvent *e)
     {
         if (h)
-            h({e->button(), e->buttons(), e->modifiers(), e->position()});
+            h({e->button(), e->buttons(), e->modifiers(), pixelAt(e->position())});
     }
 };
 

@@ -3,6 +3,7 @@
 #include "base/clicklabel.h"
 #include "base/assets.h"
 #include "base/widgetkit.h"
+#include "editor/piecepictures.h"
 #include "store/inifile.h"
 
 #include <QEvent>
@@ -79,7 +80,7 @@ frmSave::frmSave(QString &designName, QString &designInfo, QWidget *parent)
     imgHilfe->setFrameStyle(QFrame::Box | QFrame::Plain);
     imgHilfe->setLineWidth(1);
     imgHilfe->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    imgHilfe->setPixmap(QPixmap(QStringLiteral(":/assets/help.png")));
+    imgHilfe->setPixmap(QPixmap::fromImage(helpFigure(devicePixelRatioF())));
     imgHilfe->setToolTip(QStringLiteral("Kreidolin"));
 
     setTabOrder(txtDesignName, txtDesignInfo);

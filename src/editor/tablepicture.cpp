@@ -1,19 +1,21 @@
 #include "editor/tablepicture.h"
 
+#include "base/assets.h"
 #include "store/design.h"
 
 #include <QFont>
 #include <QFontMetricsF>
 #include <QPainter>
+#include <cmath>
 
 namespace karomat {
 
 namespace {
 
-QFont scaleFont()
+QFont scaleFont(double size)
 {
     QFont f(QStringLiteral("Liberation Sans"));
-    f.setPixelSize(8);
+    f.setPixelSize(int(std::lround(size)));
     f.setBold(true);
     return f;
 }
@@ -40,7 +42,7 @@ void tick(QPainter &p, QPointF a, QPointF b)
 
 } // namespace
 
-void paintTablePicture(QPainter &p)
+void paintTablePicture(QPainter &p, double numberSize)
 {
     p.save();
     p.fillRect(QRectF(0, 0, TableWidth, TableHeight), Qt::white);
@@ -60,7 +62,7 @@ void paintTablePicture(QPainter &p)
     const double shortX[3] = {105, 172, 236};
 
     // Coloured scales first, so that their ticks run across the rail to the diamonds.
-    p.setFont(scaleFont());
+    p.setFont(scaleFont(numberSize));
     p.fillRect(QRectF(2, 19, 18, 466), QColor(0xFB, 0x66, 0x68));
     p.fillRect(QRectF(277, 31, 23, 388), QColor(0x9D, 0xFF, 0x9A));
     p.fillRect(QRectF(325, 19, 15, 562), QColor(0xC1, 0xC1, 0xBF));
@@ -135,6 +137,21 @@ void paintTablePicture(QPainter &p)
         number(p, QString::number(m.value), {m.x, 531});
     }
     p.restore();
+}
+
+QImage tablePicture(double ratio)
+{
+    if (ratio == 1) {
+        ensureAssets();
+        return QImage(QStringLiteral(":/assets/table.png")).convertToFormat(QImage::Format_RGB32);
+    }
+    QImage img(int(std::ceil(TableWidth * ratio - 1e-9)), int(std::ceil(TableHeight * ratio - 1e-9)),
+               QImage::Format_RGB32);
+    img.setDevicePixelRatio(ratio);
+    img.fill(Qt::white);
+    QPainter p(&img);
+    paintTablePicture(p);
+    return img;
 }
 
 } // namespace karomat

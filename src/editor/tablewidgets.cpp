@@ -1,5 +1,6 @@
 #include "editor/tablewidgets.h"
 
+#include "editor/piecepictures.h"
 #include "store/listorder.h"
 
 #include <QFontMetricsF>
@@ -127,7 +128,7 @@ void TableCanvas::paintEvent(QPaintEvent *e)
 {
     QPainter p(this);
     p.fillRect(e->rect(), Qt::white);
-    p.drawImage(e->rect().topLeft(), *m_image, e->rect());
+    drawImageArea(p, e->rect(), *m_image);
     p.setRenderHint(QPainter::Antialiasing, false);
     const Lanes &design = m_model->linDesign();
     drawLines(p, design.data(), design.data() + design.size(), QPen(QColor(255, 0, 0), 2, Qt::SolidLine, Qt::FlatCap));
@@ -160,7 +161,14 @@ PieceWidget::PieceWidget(int index, const QPixmap &picture, const QColor &back, 
     QPalette pal = palette();
     pal.setColor(QPalette::Window, back);
     setPalette(pal);
-    setAutoFillBackground(true);
+    const double ratio = devicePixelRatioF();
+    if (ratio == 1) {
+        setAutoFillBackground(true);
+    } else {
+        // The window's shape can only follow whole table pixels; on a finer screen the face
+        // brings its own round edge, and the table shows through the rest of the shape.
+        m_face = pieceFace(picture.toImage(), back, QWidget::size(), ratio);
+    }
     connect(model, &TableModel::changed, this, &PieceWidget::follow);
     follow();
 }
@@ -191,7 +199,10 @@ void PieceWidget::makeRound() { setMask(inscribedEllipse(width(), height())); }
 void PieceWidget::paintEvent(QPaintEvent *)
 {
     QPainter p(this);
-    p.drawPixmap(0, 0, m_picture);
+    if (!m_face.isNull())
+        p.drawImage(QPointF(0, 0), m_face);
+    else
+        p.drawPixmap(0, 0, m_picture);
 }
 
 void PieceWidget::mousePressEvent(QMouseEvent *e)

@@ -84,6 +84,7 @@ private:
 
     int m_index;
     QPixmap m_picture;
+    QImage m_face; // at a device pixel ratio other than 1: the picture on its round ground
     TableModel *m_model;
     QPointF m_grip;
     bool m_dragging = false;

@@ -41,12 +41,23 @@ QRect overlayArea(const BlitRect &rect, int x, int y)
     return QRect(X, Y, rect.Right - rect.Left, rect.Bottom - rect.Top);
 }
 
+BlitRect deviceRect(const BlitRect &rect, double ratio)
+{
+    const auto scaled = [ratio](int v) { return int(roundEven(v * ratio)); };
+    return {scaled(rect.Left), scaled(rect.Top), scaled(rect.Right), scaled(rect.Bottom)};
+}
+
 void layOverlay(QImage &table, const QImage &cleanTable, const QImage &protractor,
-                const BlitRect &rect, int x, int y)
+                const BlitRect &rect, int x, int y, double ratio)
 {
     const QRect area = overlayArea(rect, x, y);
     table = cleanTable; // shares the pixels until the copy below writes into them
-    TransparentBlit(table, protractor, rect, area.x(), area.y(), qRgb(255, 255, 255));
+    // The same table pixels, counted in device pixels: the protractor's device pixel at
+    // (Left * ratio) lands on the table's device pixel at (X * ratio).
+    const BlitRect device = deviceRect(rect, ratio);
+    TransparentBlit(table, protractor, device, int(roundEven(area.x() * ratio)), int(roundEven(area.y() * ratio)),
+                    qRgb(255, 255, 255));
+    table.setDevicePixelRatio(cleanTable.devicePixelRatio());
 }
 
 } // namespace karomat

@@ -22,8 +22,13 @@ void TransparentBlit(QImage &destination, const QImage &source, const BlitRect &
 QRect overlayArea(const BlitRect &rect, int x, int y);
 
 // The clean table with the protractor centred on (x, y): the protractor pixel (sx, sy) lands
-// on (X + sx - 1, Y + sy - 1) with X = round(x - Right / 2), Y = round(y - Bottom / 2).
+// on (X + sx - 1, Y + sy - 1) with X = round(x - Right / 2), Y = round(y - Bottom / 2). The
+// point and rect are in table pixels; the images have ratio device pixels to a table pixel, so
+// that on a finer screen the same place is covered at the screen's resolution.
 void layOverlay(QImage &table, const QImage &cleanTable, const QImage &protractor,
-                const BlitRect &rect, int x, int y);
+                const BlitRect &rect, int x, int y, double ratio = 1);
+
+// rect in device pixels of a picture with ratio device pixels to a table pixel.
+BlitRect deviceRect(const BlitRect &rect, double ratio);
 
 } // namespace karomat

@@ -94,6 +94,12 @@ ArmEnds drawProtractor(QImage &image, const QString &arm1Text, const QString &ar
     p.setRenderHint(QPainter::TextAntialiasing, false);
     p.setPen(QPen(Qt::black, 1));
     p.setBrush(Qt::NoBrush);
+    // An unsmoothed line of one pixel covers the pixels whose top-left corners it runs
+    // through; drawn finer, it is a pen of one pixel's width centred on its geometry, so
+    // it goes through the pixels' centres to cover the same pixels.
+    const bool finer = image.devicePixelRatio() != 1;
+    if (finer)
+        p.translate(0.5, 0.5);
 
     const double w1 = armDegrees(arm1Text) * m.DegToRad;
     const double w2 = armDegrees(arm2Text) * m.DegToRad;
@@ -137,6 +143,8 @@ ArmEnds drawProtractor(QImage &image, const QString &arm1Text, const QString &ar
     const QString s = patternZero(g) + QChar(0xB0);
     const QFont font = labelFont();
     p.setFont(font);
+    if (finer)
+        p.translate(-0.5, -0.5); // text is placed by its box, not by pixel centres
     const QFontMetricsF fm(font, &image);
     const double width = fm.horizontalAdvance(s);
     const double height = fm.height();

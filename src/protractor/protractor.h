@@ -28,7 +28,9 @@ struct ArmEnds {
 };
 
 // Draws arms, arc, arrowhead and label for the angle texts onto image, which must already be
-// cleared to white. Nothing is smoothed: only exact white is see-through on the table.
+// cleared to white. Nothing is smoothed: only exact white is see-through on the table. The
+// geometry is in pixels of the protractor area; an image with a device pixel ratio above 1
+// gets the same figure drawn at its finer pixels.
 ArmEnds drawProtractor(QImage &image, const QString &arm1Text, const QString &arm2Text,
                        const ProtractorGeometry &m);
 

@@ -34,7 +34,11 @@ public:
     void setArmText(int arm, const QString &text);
 
     // The geometry of a drawing area of that size, a white persistent image and the clean table.
+    // The table picture's device pixel ratio is the ratio of every picture here: the
+    // protractor is drawn and laid at it, while points and the geometry stay in pixels of the
+    // table and the protractor area.
     void setUp(QSize area, const QImage &table);
+    double ratio() const { return m_ratio; }
 
     // With the persistent image on, the figure for the arms' angle texts is drawn into it;
     // either way the result says where the handle markers go. The second form sets the texts
@@ -79,6 +83,7 @@ private:
     bool m_picture2AutoRedraw = false;
     QString m_armText[3]; // elements 1 and 2
     QRect m_overlayArea; // where the last overlay lies on the table
+    double m_ratio = 1;   // device pixels to a table pixel in the three pictures
 };
 
 } // namespace karomat

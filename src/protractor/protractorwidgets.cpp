@@ -17,7 +17,7 @@ void ProtractorCanvas::paintEvent(QPaintEvent *e)
 {
     QPainter p(this);
     p.fillRect(e->rect(), Qt::white);
-    p.drawImage(e->rect().topLeft(), *m_image, e->rect());
+    drawImageArea(p, e->rect(), *m_image);
 }
 
 Marker::Marker(const QColor &fill, bool outlined, QWidget *parent)

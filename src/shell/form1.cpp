@@ -5,7 +5,9 @@
 #include "base/clicklabel.h"
 #include "base/numbers.h"
 #include "base/widgetkit.h"
+#include "editor/piecepictures.h"
 #include "editor/savedialog.h"
+#include "editor/tablepicture.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -122,18 +124,17 @@ void Form1::buildTable()
     Picture1->setFrameStyle(QFrame::Panel | QFrame::Sunken);
     Picture1->setLineWidth(2);
     // The table picture waits in Picture1Image until the load sequence keeps its clean copy.
-    m_protractor.setTablePicture(QImage(QStringLiteral(":/assets/table.png")).convertToFormat(QImage::Format_RGB32));
+    // It has the screen's resolution, and so the protractor and its overlay get it too.
+    const double ratio = devicePixelRatioF();
+    m_protractor.setTablePicture(tablePicture(ratio));
     table = new TableCanvas(m_protractor.tableSurface(), &m_table, Picture1);
     table->setGeometry(2, 2, TableWidth, TableHeight);
 
-    static const char *pictures[PieceCount] = {"ball_white", "ball_yellow", "ball_red", "pin_green",
-                                               "pin_black", "pin_magenta", "pin_blue", "pin_red"};
     static const char *tips[PieceCount] = {"Ball 1", "Ball 2", "Ball3", "Pin 5",
                                            "Pin 4", "Pin 3", "Pin 2", "Pin 1"};
     for (int i = 0; i < PieceCount; ++i) {
         const QColor back = i == 0 ? palette().color(QPalette::Button) : palette().color(QPalette::Base);
-        picBall[i] = new PieceWidget(i, QPixmap(QStringLiteral(":/assets/%1.png").arg(QLatin1String(pictures[i]))),
-                                     back, &m_table, table);
+        picBall[i] = new PieceWidget(i, QPixmap::fromImage(piecePicture(i, ratio)), back, &m_table, table);
         picBall[i]->setToolTip(QString::fromLatin1(tips[i]));
     }
 }
@@ -240,7 +241,7 @@ void Form1::buildProtractorFrame()
     imgHilfe->setFrameStyle(QFrame::Box | QFrame::Plain);
     imgHilfe->setLineWidth(1);
     imgHilfe->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    imgHilfe->setPixmap(QPixmap(QStringLiteral(":/assets/help.png")));
+    imgHilfe->setPixmap(QPixmap::fromImage(helpFigure(devicePixelRatioF())));
     imgHilfe->setCursor(Qt::WhatsThisCursor);
     imgHilfe->setToolTip(QStringLiteral("Kreidolin - Hilfe!"));
     imgHilfe->onClick = [this] { ShowHelp(); };

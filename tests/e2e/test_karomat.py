@@ -589,6 +589,69 @@ class E2E(unittest.TestCase):
         self.assertEqual(k.table_pixel(shot, 100, 100), k.table_pixel(clean, 100, 100))
         self.assertEqual(k.table_pixel(shot, 200, 450), k.table_pixel(clean, 200, 450))
 
+    def test_scale_factor_two_is_crisp_and_records_table_pixels(self):
+        # A screen of its own, big enough for the window at twice its size.
+        r, w = os.pipe()
+        xvfb = subprocess.Popen(["Xvfb", "-displayfd", str(w), "-screen", "0", "1920x1400x24", "-nolisten", "tcp",
+                                 "-noreset"], pass_fds=(w,), stderr=subprocess.DEVNULL)
+        os.close(w)
+        number = b""
+        while not number.endswith(b"\n"):
+            chunk = os.read(r, 16)
+            if not chunk:
+                raise RuntimeError("Xvfb did not start")
+            number += chunk
+        os.close(r)
+        self.addCleanup(lambda: (xvfb.terminate(), xvfb.wait()))
+        open(os.path.join(self.tmp, "Karomat.ini"), "wb").close()
+        k = Karomat(":" + number.decode().strip(), self.tmp)
+        self.apps.append(k)
+        k.env["QT_SCALE_FACTOR"] = "2"
+        k.start()
+        self.assertEqual(k.size, (2 * 848, 2 * 598))
+        shot = k.screen("scale2")
+
+        def device(x, y):  # a table pixel's top-left device pixel in the window
+            return 2 * (TABLE[0] + x), 2 * (TABLE[1] + y)
+
+        # The grey scale's diagonal tick from (303, 543) to (327, 567): drawn at the screen's
+        # pixels, the four device pixels of a table pixel along it are not all alike.
+        mixed = 0
+        for t in range(305, 325):
+            for dy in (-1, 0, 1):
+                x, y = device(t, 543 + (t - 303) + dy)
+                block = {k.pixel(shot, x + i, y + j) for i in (0, 1) for j in (0, 1)}
+                mixed += len(block) > 1
+        self.assertGreaterEqual(mixed, 15)
+        # The table picture where it is plain: the rail brown, the playing area white.
+        self.assertEqual(k.pixel(shot, *device(170, 300)), WHITE)
+        r_, g_, b_ = k.pixel(shot, *device(30, 120))
+        self.assertTrue(abs(r_ - 0x87) < 8 and abs(g_ - 0x63) < 8 and abs(b_ - 0x17) < 8, (r_, g_, b_))
+
+        # Recording: a click on a table pixel's top-left device pixel records that table pixel.
+        # (The window system hands Qt whole device pixels, which it halves and rounds: the
+        # device pixel right of it already counts as the next table pixel.)
+        k.click(2 * (360 + 8 + 16 + 50), 2 * (10 + 24 + 35 + 10))  # the cushion-count box
+        k.key("ctrl+a")
+        k.key("Down")
+        k.click(2 * (360 + 8 + 16 + 50), 2 * (10 + 24 + 60 + 12))  # "Neues Design an"
+        for i, (x1, y1, x2, y2) in enumerate([(158, 408, 302, 300), (302, 300, 42, 120)]):
+            k.key("F%d" % (i + 1))
+            k.click(*device(x1, y1), 1, "shift")
+            k.click(*device(x2, y2), 3, "shift")
+        shot = k.screen("scale2-recorded")
+        # The recorded segment, blue, halfway along the first.
+        self.assertEqual(k.pixel(shot, *device((158 + 302) // 2, (408 + 300) // 2)), (0, 0, 255))
+        k.click(2 * (360 + 144 + 137 + 90), 2 * (10 + 24 + 191 + 12))  # "Design Speichern"
+        k.wait_for("Design speichern")
+        k.type("Scharf")
+        k.key("Return")
+        time.sleep(0.4)
+        lines = k.ini().split(b"\r\n")
+        self.assertEqual(lines[0], b"[eine Bande]")
+        self.assertEqual(lines[1].decode("cp1252"),
+                         "Scharf={490|2|510|2|530|2|565|4|565|4|565|4|565|4|565|4}158|408|302|300;302|300|42|120;()")
+
     def test_diamond_readout_and_values(self):
         open(os.path.join(self.tmp, "Karomat.ini"), "wb").close()
         k = self.app()
