@@ -55,7 +55,7 @@ int main(int argc, char *argv[])
         qputenv("QT_QPA_PLATFORM", "offscreen");
         QGuiApplication app(argc, argv);
         return withDesigns(app, [&line](const QString &designs) {
-            return karomat::writePdf(line.pdf, designs, line.cushions, QLocale::system());
+            return karomat::writePdf(line.pdf, designs, line.cushions, QLocale::system(), line.perPage);
         });
     }
     if (line.values) {

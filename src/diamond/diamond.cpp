@@ -335,6 +335,23 @@ Reading readPath(const Lanes &lanes, int segmentCount, std::optional<QPointF> wh
     return r;
 }
 
+QPointF diamondsOf(QPointF tablePoint)
+{
+    return {(tablePoint.x() - NoseLeft) / ShortDiamond, (tablePoint.y() - NoseTop) / LongDiamond};
+}
+
+QString diamondPlaceText(QPointF tablePoint)
+{
+    static const QLocale German(QLocale::German);
+    const QPointF d = diamondsOf(tablePoint);
+    // -0,0 for a point a hair left of the nose would read as a mistake.
+    const auto one = [](double v) {
+        const double r = std::round(v * 10) / 10;
+        return German.toString(r == 0 ? 0.0 : r, 'f', 1).replace(German.negativeSign(), QStringLiteral("\u2212"));
+    };
+    return one(d.x()) + QStringLiteral(" / ") + one(d.y());
+}
+
 std::optional<QPointF> whiteBallCentre(const PiecePlaces &pieces)
 {
     const QPointF p = pieces[0];

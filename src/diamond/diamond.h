@@ -40,6 +40,12 @@ struct Reading {
 // segment is continued backwards from (its foot on that line); otherwise the segment's start.
 Reading readPath(const Lanes &lanes, int segmentCount, std::optional<QPointF> whiteBallCentre);
 
+// A point of the table in diamonds, as a player counts them to set a ball up: across from the
+// left cushion nose (0 to 4) and along from the top one (0 to 8).
+QPointF diamondsOf(QPointF tablePoint);
+// "2,5 / 6,0": diamondsOf as across / along, one decimal with a decimal comma, as on the German sheet.
+QString diamondPlaceText(QPointF tablePoint);
+
 // The white ball's centre, or nothing while it lies at its home place beside the table.
 std::optional<QPointF> whiteBallCentre(const PiecePlaces &pieces);
 // A stored design read as a path; fields that could not be read count as not set.

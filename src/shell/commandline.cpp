@@ -1,5 +1,6 @@
 #include "shell/commandline.h"
 
+#include "editor/sheet.h"
 #include "store/design.h"
 
 #include <QCommandLineParser>
@@ -13,6 +14,7 @@ const QCommandLineOption DesignsOption(QStringLiteral("designs"), QString(), QSt
 const QCommandLineOption PdfOption(QStringLiteral("pdf"), QString(), QStringLiteral("Datei"));
 const QCommandLineOption ValuesOption(QStringLiteral("werte"), QString());
 const QCommandLineOption CushionsOption(QStringLiteral("banden"), QString(), QStringLiteral("Anzahl"));
+const QCommandLineOption PerPageOption(QStringLiteral("pro-seite"), QString(), QStringLiteral("Anzahl"));
 
 // The options QGuiApplication and QApplication take for themselves; they are Qt's to read.
 QList<QCommandLineOption> qtOptions()
@@ -32,13 +34,13 @@ CommandLine parseCommandLine(const QStringList &arguments)
 {
     QCommandLineParser parser;
     parser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);
-    parser.addOptions({HelpOption, VersionOption, DesignsOption, PdfOption, ValuesOption, CushionsOption});
+    parser.addOptions({HelpOption, VersionOption, DesignsOption, PdfOption, ValuesOption, CushionsOption, PerPageOption});
     parser.addOptions(qtOptions());
     CommandLine line;
     if (!parser.parse(arguments)) {
         line.error = parser.unknownOptionNames().isEmpty()
                          ? QStringLiteral("Nach einer Option fehlt ihr Wert: --designs und --pdf brauchen einen "
-                                          "Dateinamen, --banden die Anzahl der Banden.")
+                                          "Dateinamen, --banden die Anzahl der Banden, --pro-seite 1, 2 oder 4.")
                          : QStringLiteral("Unbekannte Option: %1").arg(parser.unknownOptionNames().constFirst());
         return line;
     }
@@ -48,6 +50,9 @@ CommandLine parseCommandLine(const QStringList &arguments)
     line.pdf = parser.value(PdfOption);
     line.values = parser.isSet(ValuesOption);
     line.cushions = parser.value(CushionsOption);
+    const QString perPage = parser.value(PerPageOption);
+    bool number = false;
+    const int asked = perPage.toInt(&number);
     if (!parser.positionalArguments().isEmpty())
         line.error = QStringLiteral("Unerwartetes Argument: %1").arg(parser.positionalArguments().constFirst());
     else if (parser.isSet(DesignsOption) && line.designs.isEmpty())
@@ -61,6 +66,12 @@ CommandLine parseCommandLine(const QStringList &arguments)
     else if (parser.isSet(CushionsOption) && segmentCountFor(line.cushions) == 0)
         line.error = QStringLiteral("„%1“ ist keine Anzahl der Banden (eine Bande, zwei Banden, drei Banden, vier Banden).")
                          .arg(line.cushions);
+    else if (parser.isSet(PerPageOption) && !parser.isSet(PdfOption))
+        line.error = QStringLiteral("--pro-seite gilt nur zusammen mit --pdf.");
+    else if (parser.isSet(PerPageOption) && !(number && validSheetsPerPage(asked)))
+        line.error = QStringLiteral("„%1“ geht nicht für --pro-seite: 1, 2 oder 4 Designs je Seite.").arg(perPage);
+    else if (parser.isSet(PerPageOption))
+        line.perPage = asked;
     return line;
 }
 
@@ -74,8 +85,10 @@ QString helpText(const QString &programName)
                           "  -v, --version       Zeigt die Version.\n"
                           "  --designs <Datei>   Arbeitet mit dieser Design-Datei, zum Beispiel der\n"
                           "                      Sammlung Ihres Vereins.\n"
-                          "  --pdf <Datei>       Schreibt die Trainingsblätter (ein Design je Seite)\n"
-                          "                      in diese PDF-Datei, ohne Fenster.\n"
+                          "  --pdf <Datei>       Schreibt die Trainingsblätter in diese PDF-Datei,\n"
+                          "                      ohne Fenster.\n"
+                          "  --pro-seite <Anzahl>\n"
+                          "                      Mit --pdf 1, 2 oder 4 Designs je Seite; ohne sie eines.\n"
                           "  --werte             Schreibt die Werte des Diamantsystems (S, A, S-A, T, V)\n"
                           "                      jedes Designs als Zeilen mit \";\" auf die Ausgabe,\n"
                           "                      ohne Fenster.\n"

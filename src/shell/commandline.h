@@ -14,6 +14,7 @@ struct CommandLine {
     QString pdf;      // write the training sheets into this file, no window
     bool values = false; // print the diamond system's values of the stored designs, no window
     QString cushions; // with --pdf or --werte: only this cushion count
+    int perPage = 1;  // with --pdf: designs a page, 1, 2 or 4
     QString error;    // in German; "" when the line was understood
 };
 

@@ -43,10 +43,23 @@ struct Services {
     DialogRunner runDialog;
     QLocale locale;           // the user's number format
     int32_t programChecksum = -1;
-    // Asks where to save a picture, suggesting a file name; "" when the user cancels.
-    std::function<QString(const QString &suggested)> askImagePath;
-    // Lets the user set up the printer (or a PDF file); false when they cancel.
-    std::function<bool(QPrinter &)> askPrinter;
+    // Where to save a picture ("" when the user cancels), and whether the design's name and
+    // description go under the table.
+    struct PictureChoice {
+        QString path;
+        bool caption = false;
+        PictureChoice(QString path = QString(), bool caption = false) : path(std::move(path)), caption(caption) {}
+    };
+    // Asks where to save a picture, suggesting a file name.
+    std::function<PictureChoice(const QString &suggested)> askImagePath;
+    // The print dialog's answer: printed or cancelled, and how many designs a page.
+    struct PrintChoice {
+        bool accepted = false;
+        int perPage = 1;
+        PrintChoice(bool accepted = false, int perPage = 1) : accepted(accepted), perPage(perPage) {}
+    };
+    // Lets the user set up the printer (or a PDF file) and the designs a page.
+    std::function<PrintChoice(QPrinter &)> askPrinter;
 
     // ---- the diamond readout's questions
     // Asks for a number; nullopt when the user cancels. Unset, Qt's input dialog asks.

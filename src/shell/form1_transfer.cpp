@@ -10,7 +10,9 @@
 #include <QComboBox>
 #include <QDragEnterEvent>
 #include <QDropEvent>
+#include <QImage>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QMimeData>
 #include <QPrinter>
 #include <QShortcut>
@@ -157,7 +159,9 @@ void Form1::ExportTable()
     if (!m_services.askImagePath)
         return;
     const QString name = lstDesign->selectedName();
-    const QString path = m_services.askImagePath((name.isEmpty() ? QStringLiteral("Tisch") : name) + QStringLiteral(".png"));
+    const Services::PictureChoice choice =
+        m_services.askImagePath((name.isEmpty() ? QStringLiteral("Tisch") : name) + QStringLiteral(".png"));
+    const QString &path = choice.path;
     if (path.isEmpty())
         return;
     const QString failed = QStringLiteral("Das Bild konnte nicht gespeichert werden:\r\n");
@@ -168,7 +172,9 @@ void Form1::ExportTable()
     // What the table shows: picture, overlay, lines and pieces; on the disk whole or not at all.
     QBuffer png;
     png.open(QIODevice::WriteOnly);
-    table->grab().toImage().save(&png, "PNG");
+    const QImage shown = table->grab().toImage();
+    // For a chat message the name and what the description box shows go under the table.
+    (choice.caption ? captionedPicture(shown, name, txtDesignInfo->toPlainText()) : shown).save(&png, "PNG");
     if (const QString error = files::replaceWhole(path, png.data()); !error.isEmpty())
         m_services.dialogs->plain(failed + path + QStringLiteral("\r\n") + error);
 }
@@ -190,16 +196,20 @@ void Form1::PrintDesigns()
     QPrinter printer(QPrinter::HighResolution);
     printer.setPageLayout(sheetLayout());
     printer.setDocName(QStringLiteral("Karomat – ") + (sheets.size() == 1 ? sheets.constFirst().name : cushions));
-    if (!m_services.askPrinter(printer))
+    const Services::PrintChoice choice = m_services.askPrinter(printer);
+    if (!choice.accepted)
         return;
+    SheetOptions options;
+    options.perPage = validSheetsPerPage(choice.perPage) ? choice.perPage : 1;
     if (printer.outputFormat() == QPrinter::PdfFormat && !printer.outputFileName().isEmpty()) {
         // Into a file: the same safe writer as the command line's.
-        const QString error = saveSheetsPdf(printer.outputFileName(), sheets, printer.docName(), printer.pageLayout(), m_designs.path());
+        const QString error = saveSheetsPdf(printer.outputFileName(), sheets, printer.docName(), printer.pageLayout(),
+                                            m_designs.path(), options);
         if (!error.isEmpty())
             m_services.dialogs->plain(QStringLiteral("Die Blätter konnten nicht gespeichert werden:\r\n") + error);
         return;
     }
-    if (writeSheets(printer, sheets) == 0)
+    if (writeSheets(printer, sheets, options) == 0)
         m_services.dialogs->plain(QStringLiteral("Die Blätter konnten nicht gedruckt werden."));
 }
 

@@ -9,7 +9,8 @@
 
 namespace karomat {
 
-int writePdf(const QString &file, const QString &designPath, const QString &cushions, const QLocale &locale)
+int writePdf(const QString &file, const QString &designPath, const QString &cushions, const QLocale &locale,
+             int perPage)
 {
     if (const QString why = files::outputRefusal(file, designPath, files::OutputKind::Pdf); !why.isEmpty()) {
         std::fprintf(stderr, "%s\n", qPrintable(why));
@@ -22,11 +23,13 @@ int writePdf(const QString &file, const QString &designPath, const QString &cush
     }
     const QString title = sheets.size() == 1 ? QStringLiteral("Karomat – ") + sheets.constFirst().name
                                              : QStringLiteral("Karomat – Trainingsblätter");
-    if (const QString error = saveSheetsPdf(file, sheets, title, sheetLayout(), designPath); !error.isEmpty()) {
+    SheetOptions options;
+    options.perPage = perPage;
+    if (const QString error = saveSheetsPdf(file, sheets, title, sheetLayout(), designPath, options); !error.isEmpty()) {
         std::fprintf(stderr, "%s\n", qPrintable(error));
         return 1;
     }
-    const qsizetype pages = sheets.size();
+    const int pages = sheetPageCount(sheets.size(), perPage);
     std::printf("%lld %s geschrieben: %s\n", static_cast<long long>(pages), pages == 1 ? "Seite" : "Seiten",
                 qPrintable(file));
     return 0;

@@ -5,7 +5,13 @@
 #include "shell/form1.h"
 #include "store/designfile.h"
 
+#include "editor/sheet.h"
+
 #include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFormLayout>
+#include <QGridLayout>
 #include <QDir>
 #include <QFileDialog>
 #include <QPrintDialog>
@@ -110,15 +116,43 @@ int Main(QApplication &app, const CommandLine &line)
     services.clipboard = &clipboard;
     services.runDialog = execDialog();
     QWidget *window = nullptr; // the main window, once it is there
-    services.askImagePath = [&window](const QString &suggested) {
+    // Both dialogs offer the choice made last time in this run.
+    services.askImagePath = [&window, withCaption = false](const QString &suggested) mutable -> Services::PictureChoice {
         const QString pictures = QStandardPaths::writableLocation(QStandardPaths::PicturesLocation);
-        return QFileDialog::getSaveFileName(window, QStringLiteral("Tisch als Bild speichern"),
-                                            QDir(pictures).filePath(suggested), QStringLiteral("PNG-Bilder (*.png)"));
+        QFileDialog dialog(window, QStringLiteral("Tisch als Bild speichern"), QDir(pictures).filePath(suggested),
+                           QStringLiteral("PNG-Bilder (*.png)"));
+        dialog.setAcceptMode(QFileDialog::AcceptSave);
+        // Qt's own dialog, so that it can carry the choice of the caption.
+        dialog.setOption(QFileDialog::DontUseNativeDialog);
+        auto *caption = new QCheckBox(QStringLiteral("Name und Beschreibung unter den Tisch"), &dialog);
+        caption->setObjectName(QStringLiteral("caption"));
+        caption->setToolTip(QStringLiteral("Für eine Nachricht: der Name des Designs und seine Beschreibung "
+                                           "stehen im Bild unter dem Tisch."));
+        caption->setChecked(withCaption);
+        if (auto *grid = qobject_cast<QGridLayout *>(dialog.layout()))
+            grid->addWidget(caption, grid->rowCount(), 0, 1, grid->columnCount());
+        if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+            return {};
+        withCaption = caption->isChecked();
+        return {dialog.selectedFiles().constFirst(), withCaption};
     };
-    services.askPrinter = [&window](QPrinter &printer) {
+    services.askPrinter = [&window, perPage = 1](QPrinter &printer) mutable -> Services::PrintChoice {
         QPrintDialog dialog(&printer, window);
         dialog.setWindowTitle(QStringLiteral("Trainingsblätter drucken"));
-        return dialog.exec() == QDialog::Accepted;
+        auto *sheets = new QWidget;
+        sheets->setWindowTitle(QStringLiteral("Trainingsblätter"));
+        auto *form = new QFormLayout(sheets);
+        auto *count = new QComboBox(sheets);
+        count->setObjectName(QStringLiteral("perPage"));
+        for (int n : SheetsPerPageChoices)
+            count->addItem(n == 1 ? QStringLiteral("1 Design") : QStringLiteral("%1 Designs").arg(n), n);
+        count->setCurrentIndex(std::max(0, count->findData(perPage)));
+        form->addRow(QStringLiteral("Designs je &Seite:"), count);
+        dialog.setOptionTabs({sheets});
+        if (dialog.exec() != QDialog::Accepted)
+            return {};
+        perPage = count->currentData().toInt();
+        return {true, perPage};
     };
     services.locale = QLocale::system();
 

@@ -547,6 +547,25 @@ private slots:
         d.lineFields[3][2].reset(); // a field that could not be read
         QCOMPARE(readDesign(d, QStringLiteral("drei Banden")).reason, QStringLiteral("Segment 4 ist nicht gesetzt"));
     }
+
+    // Where a ball stands, counted in diamonds: across from the left nose, along from the top one.
+    void placeInDiamonds_data()
+    {
+        QTest::addColumn<QPointF>("point");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("top left corner") << QPointF(41, 24) << QStringLiteral("0,0 / 0,0");
+        QTest::newRow("bottom right corner") << QPointF(303, 543) << QStringLiteral("4,0 / 8,0");
+        QTest::newRow("centre spot") << QPointF(172, 283.5) << QStringLiteral("2,0 / 4,0");
+        QTest::newRow("2,5 / 6,0") << QPointF(205, 413.5) << QStringLiteral("2,5 / 6,0");
+        QTest::newRow("a hair left of the nose") << QPointF(40.99, 24) << QStringLiteral("0,0 / 0,0");
+        QTest::newRow("beside the table") << QPointF(10, 498) << QStringLiteral("\u22120,5 / 7,3");
+    }
+    void placeInDiamonds()
+    {
+        QFETCH(QPointF, point);
+        QFETCH(QString, text);
+        QCOMPARE(diamondPlaceText(point), text);
+    }
 };
 
 QTEST_GUILESS_MAIN(TestDiamond)

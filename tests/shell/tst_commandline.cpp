@@ -6,6 +6,7 @@
 #include "support/child.h"
 #include "support/files.h"
 
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
 #include <sys/resource.h>
@@ -18,7 +19,7 @@ const QByteArray Designs = "[zwei Banden]\r\n"
                            "Test1={400|150|180|230|120|90|565|4|565|4|565|4|565|4|565|4}158|408|302|300;302|300|42|120;42|120|237|187;(eins)\r\n"
                            "Abc={400|150|180|230|120|90|565|4|565|4|565|4|565|4|565|4}158|408|302|300;302|300|42|120;42|120|237|187;(zwei)\r\n";
 const QString NoValue = QStringLiteral("Nach einer Option fehlt ihr Wert: --designs und --pdf brauchen einen "
-                                       "Dateinamen, --banden die Anzahl der Banden.");
+                                       "Dateinamen, --banden die Anzahl der Banden, --pro-seite 1, 2 oder 4.");
 } // namespace
 
 class TestCommandLine : public QObject {
@@ -76,6 +77,67 @@ private slots:
                                         line.cushions}
                                 .join(QLatin1Char('|'));
         QCOMPARE(got, fields);
+    }
+
+    // --pro-seite goes with --pdf only and takes 1, 2 or 4; the pages follow from it.
+    void perPageOption_data()
+    {
+        QTest::addColumn<QStringList>("arguments");
+        QTest::addColumn<int>("perPage");
+        QTest::addColumn<QString>("error");
+        const QString none;
+        const auto refused = [](const char *value) {
+            return QStringLiteral("„%1“ geht nicht für --pro-seite: 1, 2 oder 4 Designs je Seite.").arg(QString::fromUtf8(value));
+        };
+        const QString pdfOnly = QStringLiteral("--pro-seite gilt nur zusammen mit --pdf.");
+        QTest::newRow("without it") << QStringList{"--pdf", "b.pdf"} << 1 << none;
+        QTest::newRow("1") << QStringList{"--pdf", "b.pdf", "--pro-seite", "1"} << 1 << none;
+        QTest::newRow("2") << QStringList{"--pro-seite", "2", "--pdf", "b.pdf"} << 2 << none;
+        QTest::newRow("4 with --banden") << QStringList{"--pdf", "b.pdf", "--pro-seite=4", "--banden", "zwei Banden"} << 4 << none;
+        QTest::newRow("3") << QStringList{"--pdf", "b.pdf", "--pro-seite", "3"} << 1 << refused("3");
+        QTest::newRow("0") << QStringList{"--pdf", "b.pdf", "--pro-seite", "0"} << 1 << refused("0");
+        QTest::newRow("-4") << QStringList{"--pdf", "b.pdf", "--pro-seite=-4"} << 1 << refused("-4");
+        QTest::newRow("8") << QStringList{"--pdf", "b.pdf", "--pro-seite", "8"} << 1 << refused("8");
+        QTest::newRow("vier") << QStringList{"--pdf", "b.pdf", "--pro-seite", "vier"} << 1 << refused("vier");
+        QTest::newRow("empty") << QStringList{"--pdf", "b.pdf", "--pro-seite="} << 1 << refused("");
+        QTest::newRow("without --pdf") << QStringList{"--pro-seite", "2"} << 1 << pdfOnly;
+        QTest::newRow("with --werte") << QStringList{"--werte", "--pro-seite", "2"} << 1 << pdfOnly;
+        QTest::newRow("without a value") << QStringList{"--pdf", "b.pdf", "--pro-seite"} << 1 << NoValue;
+    }
+    void perPageOption()
+    {
+        QFETCH(QStringList, arguments);
+        QFETCH(int, perPage);
+        QFETCH(QString, error);
+        const CommandLine line = parseCommandLine(QStringList{QStringLiteral("Karomat")} + arguments);
+        QCOMPARE(line.error, error);
+        QCOMPARE(line.perPage, perPage);
+        QVERIFY(helpText(QStringLiteral("Karomat")).contains(QStringLiteral("--pro-seite <Anzahl>")));
+    }
+
+    // Two designs, two a page: one page.
+    void pdfPagesFollowThePerPageChoice_data()
+    {
+        QTest::addColumn<int>("perPage");
+        QTest::addColumn<int>("pages");
+        QTest::newRow("one a page") << 1 << 2;
+        QTest::newRow("two a page") << 2 << 1;
+        QTest::newRow("four a page") << 4 << 1;
+    }
+    void pdfPagesFollowThePerPageChoice()
+    {
+        QFETCH(int, perPage);
+        QFETCH(int, pages);
+        QTemporaryDir dir;
+        const QString ini = dir.filePath(QStringLiteral("Karomat.ini"));
+        writeFile(ini, Designs);
+        const QString pdf = dir.filePath(QStringLiteral("b.pdf"));
+        QCOMPARE(writePdf(pdf, ini, QString(), QLocale::c(), perPage), 0);
+        // The page tree says how many pages the document has.
+        const QRegularExpressionMatch count =
+            QRegularExpression(QStringLiteral("/Count (\\d+)")).match(QString::fromLatin1(readFile(pdf)));
+        QVERIFY(count.hasMatch());
+        QCOMPARE(count.captured(1).toInt(), pages);
     }
 
     // --werte prints the values without a window; it goes with --banden and --designs, not --pdf.

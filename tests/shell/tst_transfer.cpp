@@ -1,5 +1,6 @@
 // Designs passed between players: copied and pasted as text with the window's keys, merged from
 // a dropped design file, and the table saved as a picture.
+#include "editor/sheet.h"
 #include "store/designfile.h"
 #include "store/transfer.h"
 #include "support/files.h"
@@ -502,6 +503,42 @@ private slots:
         QCOMPARE(saved.size(), QSize(TableWidth, TableHeight));
         QCOMPARE(saved.convertToFormat(QImage::Format_RGB32), f.table->grab().toImage().convertToFormat(QImage::Format_RGB32));
         QCOMPARE(saved.pixelColor((158 + 302) / 2, (408 + 300) / 2), QColor(Qt::red)); // the design's path
+    }
+
+    // Ctrl+E with the caption chosen: the table as shown, and under it the name and what the
+    // description box shows; the sheets printed four a page make one page of two designs.
+    void captionedPictureAndFourAPage()
+    {
+        Fixture fx;
+        Form1 &f = fx.f();
+        fx.writeIni("[zwei Banden]\r\nTest1=" + Record.toLatin1() + "\r\nTest2=" + Record.toLatin1() + "\r\n");
+        const QString path = fx.dir.filePath(QStringLiteral("tisch.png"));
+        f.services().askImagePath = [&](const QString &) { return Services::PictureChoice(path, true); };
+        const QString pdf = fx.dir.filePath(QStringLiteral("blaetter.pdf"));
+        f.services().askPrinter = [&](QPrinter &printer) {
+            printer.setOutputFormat(QPrinter::PdfFormat);
+            printer.setOutputFileName(pdf);
+            return Services::PrintChoice(true, 4);
+        };
+        showActive(f);
+        fx.chooseCushions(QStringLiteral("zwei Banden"));
+        f.lstDesign->setCurrentRow(0);
+        f.lstDesign_DblClick();
+        ctrl(f.lstDesign, Qt::Key_E);
+        const QImage saved = QImage(path).convertToFormat(QImage::Format_RGB32);
+        const QImage shown = f.table->grab().toImage().convertToFormat(QImage::Format_RGB32);
+        QCOMPARE(saved.width(), shown.width());
+        QVERIFY(saved.height() > shown.height() + 20);
+        QCOMPARE(saved.copy(0, 0, shown.width(), shown.height()), shown);
+        QCOMPARE(saved, captionedPicture(shown, QStringLiteral("Test1"), QStringLiteral("Test")));
+
+        f.lstDesign->setCurrentRow(-1);
+        ctrl(f.lstDesign, Qt::Key_P);
+        const QRegularExpressionMatch count =
+            QRegularExpression(QStringLiteral("/Count (\\d+)")).match(QString::fromLatin1(readFile(pdf)));
+        QVERIFY(count.hasMatch());
+        QCOMPARE(count.captured(1).toInt(), 1);
+        QCOMPARE(fx.dialogs.total(), 0);
     }
 
     // Ctrl+E never writes over the design file or a file that is no picture; a picture is
