@@ -1,10 +1,14 @@
-// ShowOverlayAt with the repaint of the table, against the floor of one copy of the clean table.
+// ShowOverlayAt with the repaint of the table, against the floor of one copy of the clean table,
+// at the scale factors 1 and 2: the run at 1 starts itself again at 2 (QT_SCALE_FACTOR is read
+// once, when the application starts), and the names carry the factor.
 #include "quiet.h"
 #include "shell/form1.h"
 
 #include <QApplication>
 #include <QImage>
+#include <QProcess>
 #include <benchmark/benchmark.h>
+#include <string>
 
 namespace {
 
@@ -14,7 +18,7 @@ karomat::Form1 &form()
     return *f;
 }
 
-void BM_ShowOverlayAtWithRepaint(benchmark::State &state)
+void ShowOverlayAtWithRepaint(benchmark::State &state)
 {
     karomat::Form1 &f = form();
     int x = 60;
@@ -22,9 +26,10 @@ void BM_ShowOverlayAtWithRepaint(benchmark::State &state)
         f.ShowOverlayAt(x, 300); // repaints the table where the overlay was and is
         x = x < 280 ? x + 1 : 60; // as the pointer moves
     }
+    state.counters["ratio"] = f.devicePixelRatioF();
 }
 
-void BM_CopyCleanTable(benchmark::State &state)
+void CopyCleanTable(benchmark::State &state)
 {
     karomat::Form1 &f = form();
     QImage target;
@@ -36,7 +41,27 @@ void BM_CopyCleanTable(benchmark::State &state)
 }
 } // namespace
 
-BENCHMARK(BM_ShowOverlayAtWithRepaint)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_CopyCleanTable)->Unit(benchmark::kMicrosecond);
-
-int main(int argc, char **argv) { return runWidgetBenchmarks(argc, argv); }
+int main(int argc, char **argv)
+{
+    const bool second = qEnvironmentVariable("KAROMAT_BENCH_FACTOR_RUN") == QStringLiteral("2");
+    qputenv("QT_SCALE_FACTOR", second ? "2" : "1");
+    const std::string factor = second ? "/factor:2" : "/factor:1";
+    benchmark::RegisterBenchmark(("BM_ShowOverlayAtWithRepaint" + factor).c_str(), ShowOverlayAtWithRepaint)
+        ->Unit(benchmark::kMicrosecond);
+    benchmark::RegisterBenchmark(("BM_CopyCleanTable" + factor).c_str(), CopyCleanTable)->Unit(benchmark::kMicrosecond);
+    const int result = runWidgetBenchmarks(argc, argv);
+    if (second)
+        return result;
+    // The same benchmarks at factor 2, in a run of their own.
+    QProcess again;
+    again.setProcessChannelMode(QProcess::ForwardedChannels);
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("KAROMAT_BENCH_FACTOR_RUN"), QStringLiteral("2"));
+    again.setProcessEnvironment(env);
+    QStringList args;
+    for (int i = 1; i < argc; ++i)
+        args << QString::fromLocal8Bit(argv[i]);
+    again.start(QString::fromLocal8Bit(argv[0]), args);
+    again.waitForFinished(-1);
+    return result != 0 ? result : again.exitCode();
+}

@@ -1,6 +1,7 @@
 // From exec to the main window shown, and the memory held a few seconds later, for Karomat's
 // window and for a bare Qt window of the same size that shows one line in the interface font
-// (so both pay for the first font load). This program runs itself as a child; the child reports
+// (so both pay for the first font load), at the scale factors 1 and 2 (each against the bare
+// window at the same factor: at 2 the pictures are drawn at twice the resolution). This program runs itself as a child; the child reports
 // when its window has first been painted, or its resident memory two seconds after that.
 #include "base/widgetkit.h"
 #include "quiet.h"
@@ -98,20 +99,23 @@ int child(int argc, char **argv)
 QString self;
 QString karomatExe;
 
-QByteArray runChild(const char *kind, const char *what)
+QByteArray runChild(const char *kind, const char *what, const char *factor)
 {
     QProcess p;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("QT_SCALE_FACTOR"), QString::fromLatin1(factor));
+    p.setProcessEnvironment(env);
     p.start(self, {QStringLiteral("--child"), QString::fromLatin1(kind), QString::number(nowSeconds(), 'f', 9),
                    karomatExe, QString::fromLatin1(what)});
     p.waitForFinished(-1);
     return p.readAllStandardOutput().trimmed();
 }
 
-void startChild(benchmark::State &state, const char *kind)
+void startChild(benchmark::State &state, const char *kind, const char *factor)
 {
     for (auto _ : state) {
         bool ok = false;
-        const double seconds = runChild(kind, "time").toDouble(&ok);
+        const double seconds = runChild(kind, "time", factor).toDouble(&ok);
         if (!ok) {
             state.SkipWithError("the child reported nothing");
             return;
@@ -120,12 +124,12 @@ void startChild(benchmark::State &state, const char *kind)
     }
 }
 
-void idleMemory(benchmark::State &state, const char *kind)
+void idleMemory(benchmark::State &state, const char *kind, const char *factor)
 {
     double total = 0;
     for (auto _ : state) {
         bool ok = false;
-        total += runChild(kind, "memory").toDouble(&ok);
+        total += runChild(kind, "memory", factor).toDouble(&ok);
         if (!ok) {
             state.SkipWithError("the child reported nothing");
             return;
@@ -135,16 +139,24 @@ void idleMemory(benchmark::State &state, const char *kind)
     state.counters["rss_KiB"] = total / double(state.iterations());
 }
 
-void BM_StartBareWindow(benchmark::State &state) { startChild(state, "bare"); }
-void BM_StartKaromat(benchmark::State &state) { startChild(state, "karomat"); }
-void BM_IdleMemoryBareWindow(benchmark::State &state) { idleMemory(state, "bare"); }
-void BM_IdleMemoryKaromat(benchmark::State &state) { idleMemory(state, "karomat"); }
+void BM_StartBareWindow(benchmark::State &state) { startChild(state, "bare", "1"); }
+void BM_StartKaromat(benchmark::State &state) { startChild(state, "karomat", "1"); }
+void BM_IdleMemoryBareWindow(benchmark::State &state) { idleMemory(state, "bare", "1"); }
+void BM_IdleMemoryKaromat(benchmark::State &state) { idleMemory(state, "karomat", "1"); }
+void BM_StartBareWindowFactor2(benchmark::State &state) { startChild(state, "bare", "2"); }
+void BM_StartKaromatFactor2(benchmark::State &state) { startChild(state, "karomat", "2"); }
+void BM_IdleMemoryBareWindowFactor2(benchmark::State &state) { idleMemory(state, "bare", "2"); }
+void BM_IdleMemoryKaromatFactor2(benchmark::State &state) { idleMemory(state, "karomat", "2"); }
 } // namespace
 
 BENCHMARK(BM_StartBareWindow)->UseManualTime()->Iterations(15)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_StartKaromat)->UseManualTime()->Iterations(15)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_StartBareWindowFactor2)->UseManualTime()->Iterations(15)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_StartKaromatFactor2)->UseManualTime()->Iterations(15)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_IdleMemoryBareWindow)->UseManualTime()->Iterations(3);
 BENCHMARK(BM_IdleMemoryKaromat)->UseManualTime()->Iterations(3);
+BENCHMARK(BM_IdleMemoryBareWindowFactor2)->UseManualTime()->Iterations(3);
+BENCHMARK(BM_IdleMemoryKaromatFactor2)->UseManualTime()->Iterations(3);
 
 int main(int argc, char **argv)
 {
