@@ -1,5 +1,6 @@
-// Writing the training sheets of 100 designs into a PDF file, as "Karomat --pdf" does, against
-// drawing the same 100 sheets into a page-sized image (the drawing alone, without the file).
+// Writing the training sheets of 100 designs into a PDF file, as "Karomat --pdf" does, one a page
+// (the reference) and four a page ("--pro-seite 4": a quarter of the pages, smaller tables);
+// and drawing the same 100 sheets into a page-sized image (the drawing alone, without the file).
 #include "editor/sheet.h"
 #include "shell/print.h"
 
@@ -37,6 +38,15 @@ void BM_PdfHundredDesigns(benchmark::State &state)
     state.counters["bytes"] = double(QFile(pdf).size());
 }
 
+void BM_PdfHundredDesignsFourAPage(benchmark::State &state)
+{
+    const QString designs = folder().filePath(QStringLiteral("hundert.ini"));
+    const QString pdf = folder().filePath(QStringLiteral("blaetter4.pdf"));
+    for (auto _ : state)
+        karomat::writePdf(pdf, designs, QStringLiteral("zwei Banden"), QLocale::c(), 4);
+    state.counters["bytes"] = double(QFile(pdf).size());
+}
+
 void BM_DrawHundredSheets(benchmark::State &state)
 {
     const auto sheets = karomat::sheetsOf(
@@ -53,6 +63,7 @@ void BM_DrawHundredSheets(benchmark::State &state)
 } // namespace
 
 BENCHMARK(BM_PdfHundredDesigns)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_PdfHundredDesignsFourAPage)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_DrawHundredSheets)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 int main(int argc, char **argv)

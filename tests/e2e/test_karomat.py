@@ -520,6 +520,43 @@ class E2E(unittest.TestCase):
         near = [page.at(int(cx) + dx, int(cy) + dy) for dx in range(-3, 4) for dy in range(-3, 4)]
         self.assertTrue(any(r > 200 and g < 80 and b < 80 for r, g, b in near), near)
 
+    def test_pdf_four_designs_a_page(self):
+        record = WORKED_LINE.split("=", 1)[1]
+        # The white ball at 2,5 / 6,0 diamonds; the yellow and the red ball at home beside the table.
+        setup = ("{405|197|510|2|530|2|565|4|565|4|300|150|565|4|565|4}"
+                 "158|408|302|300;302|300|42|120;200|300|200|300;(Aufbau)")
+        designs = os.path.join(self.tmp, "verein.ini")
+        with open(designs, "w", encoding="cp1252", newline="") as f:
+            f.write("[zwei Banden]\r\n" + "".join("D%d=%s\r\n" % (i, setup if i == 2 else record) for i in range(1, 6)))
+        env = {k: v for k, v in os.environ.items() if k not in ("DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM")}
+        env.update(LC_ALL="C.UTF-8", XDG_RUNTIME_DIR=self.tmp)
+        for per_page, pages in (("1", 5), ("2", 3), ("4", 2)):
+            pdf = os.path.join(self.tmp, "vier%s.pdf" % per_page)
+            out = subprocess.run([EXE, "--designs", designs, "--pdf", pdf, "--pro-seite", per_page], env=env,
+                                 capture_output=True, text=True, timeout=60)
+            self.assertEqual(out.returncode, 0, out.stderr)
+            self.assertIn("%d Seiten geschrieben" % pages, out.stdout)
+            text = run("pdftotext", "-enc", "UTF-8", pdf, "-").stdout
+            sheets = [" ".join(page.split()) for page in text.split("\f") if page.strip()]
+            self.assertEqual(len(sheets), pages)
+            for i, words in enumerate(sheets):
+                self.assertIn("Karomat", words)
+                self.assertIn("zwei Banden", words)
+                self.assertIn("Seite %d von %d" % (i + 1, pages), words)
+            words = " ".join(sheets)
+            self.assertIn("Spielball", words)
+            self.assertIn("Wei\u00df 2,5 / 6,0", words)
+            self.assertIn("Wei\u00df 1,8 / 5,9", words)
+            self.assertNotIn("Pin 5", words)  # the pins wait beside the table
+        if SHOTS:
+            run("pdftoppm", "-r", "60", "-f", "1", "-l", "1", "-png", os.path.join(self.tmp, "vier4.pdf"),
+                os.path.join(SHOTS, "sheets-four-a-page"))
+        out = subprocess.run([EXE, "--designs", designs, "--pdf", os.path.join(self.tmp, "drei.pdf"), "--pro-seite", "3"],
+                             env=env, capture_output=True, text=True, timeout=60)
+        self.assertEqual(out.returncode, 2)
+        self.assertIn("\u201e3\u201c geht nicht f\u00fcr --pro-seite: 1, 2 oder 4 Designs je Seite.", out.stderr)
+        self.assertFalse(os.path.exists(os.path.join(self.tmp, "drei.pdf")))
+
     def test_first_paste_after_start_takes_the_design(self):
         with open(os.path.join(self.tmp, "Karomat.ini"), "wb") as f:
             f.write(b"[zwei Banden]\r\n" + WORKED_LINE.encode() + b"\r\n")
@@ -553,6 +590,7 @@ class E2E(unittest.TestCase):
         for args, said in ((["--pdf"], "Nach einer Option fehlt ihr Wert"),
                            (["--banden", "zwei Banden"], "--banden gilt nur zusammen mit --pdf oder --werte."),
                            (["--bogus"], "Unbekannte Option: bogus"),
+                           (["--pro-seite", "2"], "--pro-seite gilt nur zusammen mit --pdf."),
                            (["--pdf", "x.pdf", "--bogus", "4"], "Unbekannte Option: bogus"),
                            (["--pdf", "x.pdf", "--banden", "4"], "\u201e4\u201c ist keine Anzahl der Banden"),
                            (["--designs", designs, "--pdf", designs], "ist die Design-Datei"),

@@ -275,6 +275,9 @@ private slots:
         QCOMPARE(saveSheetsPdf(pdf, fiveDesigns(), QStringLiteral("Karomat"), layout, dir.filePath(QStringLiteral("x.ini")),
                                {perPage, Printed}),
                  QString());
+        // KAROMAT_SHEETS_TO=folder keeps the files, to look at the pages.
+        if (const QString keep = qEnvironmentVariable("KAROMAT_SHEETS_TO"); !keep.isEmpty())
+            QFile::copy(pdf, QDir(keep).filePath(QStringLiteral("%1-%2.pdf").arg(paperName).arg(perPage)));
         const QString text = pdfText(pdf);
         QVERIFY2(!text.isEmpty(), "pdftotext");
         const QStringList pageTexts = text.split(QLatin1Char('\f'), Qt::SkipEmptyParts);
