@@ -30,6 +30,26 @@ bool QtDialogs::ask(const QString &text)
     return showBox(m_parent, QMessageBox::Question, text, QMessageBox::Yes | QMessageBox::No) == QMessageBox::Yes;
 }
 
+Dialogs::Answer QtDialogs::askInRow(const QString &text)
+{
+    QMessageBox box(QMessageBox::Question, ApplicationTitle, forDisplay(text),
+                    QMessageBox::Yes | QMessageBox::YesToAll | QMessageBox::No | QMessageBox::NoToAll, m_parent);
+    box.setTextFormat(Qt::PlainText);
+    box.setDefaultButton(QMessageBox::Yes);
+    box.button(QMessageBox::YesToAll)->setText(QStringLiteral("Ja, &alle"));
+    box.button(QMessageBox::NoToAll)->setText(QStringLiteral("Nein, a&lle"));
+    switch (box.exec()) {
+    case QMessageBox::Yes:
+        return Answer::Yes;
+    case QMessageBox::YesToAll:
+        return Answer::YesToAll;
+    case QMessageBox::NoToAll:
+        return Answer::NoToAll;
+    default: // No, or the box closed
+        return Answer::No;
+    }
+}
+
 QString Dialogs::linkText(const QUrl &link)
 {
     return link.isLocalFile() ? link.toLocalFile() : link.toString();

@@ -16,6 +16,10 @@ public:
     virtual ~Dialogs() = default;
     virtual void notice(const QString &text) = 0; // information icon, OK
     virtual bool ask(const QString &text) = 0;    // question icon, Yes and No; true on Yes
+    // One of a row of like questions: Yes and No, and "Ja, alle" and "Nein, alle" to give the
+    // same answer to the rest of the row.
+    enum class Answer { Yes, No, YesToAll, NoToAll };
+    virtual Answer askInRow(const QString &text) { return ask(text) ? Answer::Yes : Answer::No; }
     virtual void plain(const QString &text) = 0;  // no icon, OK
     // A notice that ends in a link the user can follow: lead, then where link points.
     virtual void noticeLink(const QString &lead, const QUrl &link) { notice(lead + linkText(link)); }
@@ -36,6 +40,7 @@ public:
     void setUrlOpener(UrlOpener open) { m_open = std::move(open); }
     void notice(const QString &text) override;
     bool ask(const QString &text) override;
+    Answer askInRow(const QString &text) override;
     void plain(const QString &text) override;
     void noticeLink(const QString &lead, const QUrl &link) override;
 

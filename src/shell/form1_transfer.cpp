@@ -45,6 +45,38 @@ bool holdsDesignText(const QString &text)
     return false;
 }
 
+// Questions of one kind, one for each of many designs: with more than one to come, each offers
+// "Ja, alle" and "Nein, alle", and that answer stands for the rest without asking.
+class RowOfQuestions {
+public:
+    RowOfQuestions(Dialogs &dialogs, qsizetype count) : m_dialogs(dialogs), m_count(count) {}
+    bool ask(const QString &text)
+    {
+        if (m_forAll)
+            return *m_forAll;
+        if (m_count < 2)
+            return m_dialogs.ask(text);
+        switch (m_dialogs.askInRow(text)) {
+        case Dialogs::Answer::Yes:
+            return true;
+        case Dialogs::Answer::No:
+            return false;
+        case Dialogs::Answer::YesToAll:
+            m_forAll = true;
+            return true;
+        case Dialogs::Answer::NoToAll:
+            m_forAll = false;
+            return false;
+        }
+        return false;
+    }
+
+private:
+    Dialogs &m_dialogs;
+    qsizetype m_count;
+    std::optional<bool> m_forAll;
+};
+
 bool isCtrl(const QKeyEvent &key, Qt::Key which)
 {
     return key.key() == which && (key.modifiers() & ~Qt::KeypadModifier) == Qt::ControlModifier;
@@ -121,17 +153,19 @@ void Form1::MergeDesigns(const QString &text, const QString &source)
     }
     // A name the text repeats is asked about like one the file holds: one of the two is left out.
     qsizetype skipped = plan.repeats.size();
+    RowOfQuestions repeated(*m_services.dialogs, plan.repeats.size());
     for (const MergePlan::Repeat &r : plan.repeats)
-        if (m_services.dialogs->ask(QStringLiteral("Das Design „%1“ steht unter „%2“ mehrmals da.\r\n\r\n"
-                                                   "Das spätere (Zeile %3) statt des früheren nehmen?")
-                                        .arg(r.later.name, r.later.section)
-                                        .arg(r.later.line)))
+        if (repeated.ask(QStringLiteral("Das Design „%1“ steht unter „%2“ mehrmals da.\r\n\r\n"
+                                        "Das spätere (Zeile %3) statt des früheren nehmen?")
+                             .arg(r.later.name, r.later.section)
+                             .arg(r.later.line)))
             plan.designs[r.earlier] = r.later;
+    RowOfQuestions existing(*m_services.dialogs, plan.present.count(true));
     QList<ini::Entry> chosen;
     for (qsizetype i = 0; i < plan.designs.size(); ++i) {
         const IncomingDesign &d = plan.designs[i];
-        if (plan.present[i] && !m_services.dialogs->ask(QStringLiteral("Das Design „%1“ gibt es unter „%2“ schon.\r\n\r\nErsetzen?")
-                                                             .arg(d.name, d.section))) {
+        if (plan.present[i] && !existing.ask(QStringLiteral("Das Design „%1“ gibt es unter „%2“ schon.\r\n\r\nErsetzen?")
+                                                 .arg(d.name, d.section))) {
             ++skipped;
             continue;
         }

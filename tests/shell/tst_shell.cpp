@@ -284,6 +284,34 @@ private slots:
         QCOMPARE(format, Qt::PlainText);
     }
 
+    // A question of a row: its four buttons in German, each giving its own answer.
+    void questionInARowOffersAll_data()
+    {
+        QTest::addColumn<int>("button");
+        QTest::addColumn<int>("answer");
+        QTest::newRow("Ja") << int(QMessageBox::Yes) << int(Dialogs::Answer::Yes);
+        QTest::newRow("Nein") << int(QMessageBox::No) << int(Dialogs::Answer::No);
+        QTest::newRow("Ja, alle") << int(QMessageBox::YesToAll) << int(Dialogs::Answer::YesToAll);
+        QTest::newRow("Nein, alle") << int(QMessageBox::NoToAll) << int(Dialogs::Answer::NoToAll);
+    }
+    void questionInARowOffersAll()
+    {
+        QFETCH(int, button);
+        QFETCH(int, answer);
+        QtDialogs dialogs;
+        QStringList texts;
+        QTimer::singleShot(0, [&] {
+            auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+            QVERIFY(box);
+            for (QAbstractButton *b : box->buttons())
+                texts << b->text().remove(QLatin1Char('&'));
+            box->button(QMessageBox::StandardButton(button))->click();
+        });
+        QCOMPARE(int(dialogs.askInRow(QStringLiteral("Ersetzen?"))), answer);
+        QVERIFY2(texts.contains(QStringLiteral("Ja, alle")) && texts.contains(QStringLiteral("Nein, alle")),
+                 qPrintable(texts.join(QLatin1Char('|'))));
+    }
+
     // Help leads to the player guide of this copy: beside an unpacked or installed program in
     // share/doc/karomat, or in the build tree's docs folder.
     void helpLeadsToTheGuide()

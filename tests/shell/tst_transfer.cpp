@@ -100,6 +100,61 @@ private slots:
         QVERIFY(stored.endsWith("\r\n\r\n[eine Bande]\r\nNeu=" + TwoGroups.toLatin1() + "\r\n"));
     }
 
+    // Many names that exist: each question offers "Ja, alle" and "Nein, alle", and that answer
+    // stands for the rest. A single one is asked plainly.
+    void manyExistingNamesAreAskedOnce_data()
+    {
+        QTest::addColumn<int>("existing");
+        QTest::addColumn<QList<int>>("answers"); // Dialogs::Answer values, in order
+        QTest::addColumn<int>("asked");
+        QTest::addColumn<int>("inRow");
+        QTest::addColumn<QString>("replaced"); // which of E0..E4 hold the new record
+        using A = Dialogs::Answer;
+        QTest::newRow("Ja, alle at once") << 5 << QList<int>{int(A::YesToAll)} << 1 << 1 << QStringLiteral("01234");
+        QTest::newRow("Nein, alle at once") << 5 << QList<int>{int(A::NoToAll)} << 1 << 1 << QString();
+        QTest::newRow("Ja, Nein, then Ja, alle") << 5 << QList<int>{int(A::Yes), int(A::No), int(A::YesToAll)} << 3 << 3
+                                                 << QStringLiteral("0234");
+        QTest::newRow("Nein, then Nein, alle") << 5 << QList<int>{int(A::No), int(A::NoToAll)} << 2 << 2 << QString();
+        QTest::newRow("one by one") << 3 << QList<int>{int(A::Yes), int(A::No), int(A::Yes)} << 3 << 3 << QStringLiteral("02");
+        QTest::newRow("a single one is asked plainly") << 1 << QList<int>{} << 1 << 0 << QStringLiteral("0");
+    }
+    void manyExistingNamesAreAskedOnce()
+    {
+        QFETCH(int, existing);
+        QFETCH(QList<int>, answers);
+        QFETCH(int, asked);
+        QFETCH(int, inRow);
+        QFETCH(QString, replaced);
+        Fixture fx;
+        Form1 &f = fx.f();
+        QByteArray file = "[zwei Banden]\r\n";
+        QString text = QStringLiteral("[zwei Banden]\n");
+        for (int i = 0; i < existing; ++i) {
+            file += "E" + QByteArray::number(i) + "=" + Record.toLatin1() + "\r\n";
+            text += QStringLiteral("E%1=").arg(i) + QString(Record).replace(QStringLiteral("(Test)"), QStringLiteral("(neu)"))
+                    + QLatin1Char('\n');
+        }
+        text += QStringLiteral("Frisch=") + Record + QLatin1Char('\n');
+        fx.writeIni(file);
+        fx.clipboard.contents = text;
+        for (int a : answers)
+            fx.dialogs.rowAnswers.push_back(Dialogs::Answer(a));
+        fx.dialogs.answers = {true}; // the single question
+        f.PasteDesigns();
+        QCOMPARE(fx.dialogs.questions.size(), asked);
+        QCOMPARE(fx.dialogs.rowQuestions.size(), inRow);
+        const QByteArray stored = fx.readIni();
+        for (int i = 0; i < existing; ++i)
+            QVERIFY2(stored.contains("E" + QByteArray::number(i) + "=" + Record.toLatin1().replace("(Test)", "(neu)"))
+                         == replaced.contains(QString::number(i)),
+                     qPrintable(QStringLiteral("E%1").arg(i)));
+        QVERIFY(stored.contains("Frisch="));
+        QCOMPARE(fx.dialogs.notices.last(), QStringLiteral("%1 eingefügt, %2 übersprungen.")
+                                                .arg(replaced.size() + 1 == 1 ? QStringLiteral("1 Design")
+                                                                              : QStringLiteral("%1 Designs").arg(replaced.size() + 1))
+                                                .arg(existing - replaced.size()));
+    }
+
     // Text that holds no valid design: a clear message naming the first line that failed and
     // why, and the file stays as it was.
     void invalidTextChangesNothing_data()

@@ -1,8 +1,11 @@
 #include "store/cp1252.h"
+
+#include <QStringDecoder>
 #include "store/designfile.h"
 #include "store/inifile.h"
 #include "support/files.h"
 
+#include <QStringDecoder>
 #include <QTemporaryDir>
 #include <QTest>
 #include <unistd.h>
@@ -52,6 +55,54 @@ private slots:
         QCOMPARE(many.size(), keys.size());
         for (qsizetype i = 0; i < keys.size(); ++i)
             QCOMPARE(many[i], ini::readValue(file, section, keys[i]));
+    }
+
+    // Reading, deleting and the batch writer's index find a name by one rule, whichever way
+    // they compare it: case aside in both encodings, byte by byte where the encoding allows.
+    void namesMatchByOneRule_data()
+    {
+        QTest::addColumn<QByteArray>("file");
+        QTest::addColumn<QString>("asked");
+        QTest::addColumn<bool>("found");
+        const QByteArray cp = "[s]\r\n";
+        const QByteArray utf = "[s]\r\n\xC3\xBC=0\r\n"; // a non-ASCII line makes the file UTF-8
+        QTest::newRow("1252 capital umlaut, asked small") << cp + "\xC4RGER=1\r\n" << "ärger" << true;
+        QTest::newRow("1252 small umlaut, asked capital") << cp + "\xE4rger=1\r\n" << "ÄRGER" << true;
+        QTest::newRow("1252 umlaut is no plain letter") << cp + "Arger=1\r\n" << "Ärger" << false;
+        QTest::newRow("1252 sharp s is not ss") << cp + "Sto\xDF=1\r\n" << "STOSS" << false;
+        QTest::newRow("1252 micro sign") << cp + "\xB5m=1\r\n" << "µM" << true;
+        QTest::newRow("1252 euro sign") << cp + "\x80x=1\r\n" << "€X" << true;
+        QTest::newRow("1252 blanks around the name") << cp + "  abc \t=1\r\n" << " ABC " << true;
+        QTest::newRow("1252 longer name") << cp + "abc=1\r\n" << "abcd" << false;
+        QTest::newRow("UTF-8 umlaut both ways") << utf + "\xC3\x9C" "BUNG=1\r\n" << "übung" << true;
+        QTest::newRow("UTF-8 Kelvin sign in the file") << utf + "\xE2\x84\xAA" "elvin=1\r\n" << "KELVIN" << true;
+        QTest::newRow("UTF-8 Kelvin sign asked") << utf + "kelvin=1\r\n" << "\u212Aelvin" << true;
+        QTest::newRow("UTF-8 ASCII is not an umlaut") << utf + "uebung=1\r\n" << "übung" << false;
+        QTest::newRow("UTF-8 case of ASCII") << utf + "MiXeD=1\r\n" << "mixed" << true;
+    }
+    void namesMatchByOneRule()
+    {
+        QFETCH(QByteArray, file);
+        QFETCH(QString, asked);
+        QFETCH(bool, found);
+        QCOMPARE(ini::readValue(file, QStringLiteral("S"), asked).has_value(), found);
+        QCOMPARE(ini::readValues(file, QStringLiteral("S"), {asked}).constFirst().has_value(), found);
+        QCOMPARE(ini::deleteKey(file, QStringLiteral("S"), asked).has_value(), found);
+        QCOMPARE(ini::containsKeys(file, {{QStringLiteral("S"), asked, QString()}}).constFirst(), found);
+        // Written over when found, added when not: the file grows by one line exactly then.
+        const QByteArray written = ini::writeValue(file, QStringLiteral("S"), asked, QStringLiteral("2"));
+        QCOMPARE(written.count('\n') > file.count('\n'), !found);
+    }
+
+    // The code page decoded by table: each of its 256 bytes as the codec has it.
+    void windows1252TableIsTheCodec()
+    {
+        QByteArray all;
+        for (int b = 0; b < 256; ++b)
+            all += char(b);
+        QStringDecoder codec("windows-1252");
+        QCOMPARE(fromCp1252(all), codec.decode(all));
+        QCOMPARE(fromCp1252(all.repeated(3).mid(7)), codec.decode(all.repeated(3).mid(7)));
     }
 
     void init()

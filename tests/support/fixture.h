@@ -28,6 +28,19 @@ struct FakeDialogs : Dialogs {
         answers.pop_front();
         return a;
     }
+    // Questions of a row ("Ja, alle" offered): answered from rowAnswers, then like ask().
+    QStringList rowQuestions;
+    std::deque<Answer> rowAnswers;
+    Answer askInRow(const QString &t) override
+    {
+        rowQuestions << t;
+        if (rowAnswers.empty())
+            return ask(t) ? Answer::Yes : Answer::No;
+        questions << t;
+        const Answer a = rowAnswers.front();
+        rowAnswers.pop_front();
+        return a;
+    }
     int total() const { return int(notices.size() + plains.size() + questions.size()); }
 };
 
