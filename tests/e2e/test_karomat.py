@@ -575,6 +575,27 @@ class E2E(unittest.TestCase):
         k.key("ctrl+a", "ctrl+c")
         self.assertEqual(run("xclip", "-o", "-selection", "clipboard", env=k.env).stdout, "Ihre Wahl !")
 
+    def test_paste_of_many_known_names_asks_once(self):
+        record = WORKED_LINE.split("=", 1)[1]
+        with open(os.path.join(self.tmp, "Karomat.ini"), "wb") as f:
+            f.write(b"[zwei Banden]\r\n" + b"".join(b"A%d=%s\r\n" % (i, record.encode()) for i in range(3)))
+        k = self.app().start()
+        newer = record.replace("(", "(neuer ", 1) if "(" in record else record
+        text = "[zwei Banden]\n" + "".join("A%d=%s\n" % (i, newer) for i in range(3))
+        subprocess.run(["xclip", "-selection", "clipboard"], input=text.encode(), env=k.env, check=True)
+        run("xdotool", "windowfocus", "--sync", k.window, env=k.env)
+        k.key("ctrl+v")
+        box = k.wait_for("^Karomat$")  # "Das Design „A0“ gibt es unter „zwei Banden“ schon. Ersetzen?"
+        k.screen("paste-ja-alle")
+        run("xdotool", "windowfocus", "--sync", box, env=k.env, check=False)
+        k.key("alt+a")  # "Ja, alle"
+        box = k.wait_for("^Karomat$")  # "3 Designs eingefügt, 0 übersprungen."
+        run("xdotool", "windowfocus", "--sync", box, env=k.env, check=False)
+        k.key("Return")
+        stored = k.ini()
+        for i in range(3):
+            self.assertIn(b"A%d=%s\r\n" % (i, newer.encode()), stored)
+
     def test_command_line_mistakes_and_files_not_meant(self):
         env = {k: v for k, v in os.environ.items() if k not in ("DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM")}
         env["LC_ALL"] = "C.UTF-8"
