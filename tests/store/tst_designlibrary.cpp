@@ -1,6 +1,7 @@
 // The design file's workflows without a window: the merge plan, the designs for sheets, copying
 // and describing anew.
 #include "store/designlibrary.h"
+#include "store/listorder.h"
 #include "support/files.h"
 
 #include <QDir>
@@ -22,6 +23,27 @@ QString withDescription(const QString &text) { return QString(Record).replace(QS
 class TestDesignLibrary : public QObject {
     Q_OBJECT
 private slots:
+    // The list's order: German alphabetical, case aside; names equal but for case keep the
+    // file's order.
+    void listOrder_data()
+    {
+        QTest::addColumn<QStringList>("names");
+        QTest::addColumn<QStringList>("listed");
+        QTest::newRow("umlauts among their letters") << QStringList{"zebra", "Ärger", "Abend", "bogen", "Öl", "Ober"}
+                                                     << QStringList{"Abend", "Ärger", "bogen", "Ober", "Öl", "zebra"};
+        QTest::newRow("case aside, file order kept") << QStringList{"b", "ABC", "abc", "Abc", "a"}
+                                                     << QStringList{"a", "ABC", "abc", "Abc", "b"};
+        QTest::newRow("sharp s") << QStringList{"Stoz", "Stoß", "Stos"} << QStringList{"Stos", "Stoß", "Stoz"};
+        QTest::newRow("digits before letters") << QStringList{"B2", "B10", "Ba", "B1"} << QStringList{"B1", "B10", "B2", "Ba"};
+        QTest::newRow("none") << QStringList{} << QStringList{};
+    }
+    void listOrder()
+    {
+        QFETCH(QStringList, names);
+        QFETCH(QStringList, listed);
+        QCOMPARE(inListOrder(names), listed);
+    }
+
     // What a paste would do, decided before any question is asked: rows of text against a file
     // that holds "Alt" under "zwei Banden".
     void mergePlan_data()
