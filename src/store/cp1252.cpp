@@ -3,6 +3,7 @@
 #include <QList>
 #include <QStringDecoder>
 #include <QStringEncoder>
+#include <algorithm>
 #include <array>
 
 namespace karomat {
@@ -28,6 +29,25 @@ const std::array<char16_t, 256> &decodingTable()
 }
 
 } // namespace
+
+bool inCp1252(QChar c)
+{
+    // Only what a byte decodes to can come back from the file, and of that only what the codec
+    // also encodes to that byte.
+    static const QList<char16_t> kept = [] {
+        QList<char16_t> chars;
+        QStringEncoder encoder("windows-1252", QStringEncoder::Flag::Stateless);
+        for (const char16_t c : decodingTable()) {
+            const QString one(QChar{c});
+            const QByteArray byte = encoder.encode(one);
+            if (byte.size() == 1 && fromCp1252(byte) == one)
+                chars.append(c);
+        }
+        std::sort(chars.begin(), chars.end());
+        return chars;
+    }();
+    return std::binary_search(kept.begin(), kept.end(), c.unicode());
+}
 
 QString fromCp1252(QByteArrayView bytes)
 {

@@ -6,6 +6,8 @@
 namespace karomat {
 
 QString fromCp1252(QByteArrayView bytes);
+// Whether the character is written as itself and reads back as itself.
+bool inCp1252(QChar c);
 // A character the code page lacks becomes "?".
 QByteArray toCp1252(const QString &text);
 

@@ -33,32 +33,49 @@ struct Parsed {
     QByteArrayView text(qsizetype i) const { return QByteArrayView(file).sliced(lines[i].start, lines[i].length); }
 };
 
+// The file's lines one after the other, from its first after the mark. The next LF is looked for
+// in the file, a CR only in the line before it: one pass over a big file, and a second over a
+// line just read.
+class LineReader {
+public:
+    LineReader(const QByteArray &file, Encoding encoding)
+        : m_data(file.constData()), m_size(file.size()), m_pos(encoding == Encoding::Utf8WithBom ? Bom.size() : 0)
+    {
+    }
+    bool next(Line &line)
+    {
+        if (m_pos >= m_size)
+            return false;
+        if (m_lf < m_pos) {
+            const void *at = std::memchr(m_data + m_pos, '\n', size_t(m_size - m_pos));
+            m_lf = at ? qsizetype(static_cast<const char *>(at) - m_data) : m_size;
+        }
+        const void *cr = std::memchr(m_data + m_pos, '\r', size_t(m_lf - m_pos));
+        if (cr) {
+            const qsizetype end = static_cast<const char *>(cr) - m_data;
+            line = {m_pos, end - m_pos, end + 1 == m_lf ? 2 : 1};
+        } else {
+            line = {m_pos, m_lf - m_pos, m_lf < m_size ? 1 : 0};
+        }
+        m_pos = line.next();
+        return true;
+    }
+    QByteArrayView text(const Line &line) const { return QByteArrayView(m_data + line.start, line.length); }
+
+private:
+    const char *m_data;
+    qsizetype m_size;
+    qsizetype m_pos;
+    qsizetype m_lf = -1;
+};
+
 Parsed parse(const QByteArray &file)
 {
     Parsed p{file, detectEncoding(file), {}};
-    qsizetype pos = p.encoding == Encoding::Utf8WithBom ? Bom.size() : 0;
-    const qsizetype size = file.size();
-    const char *data = file.constData();
-    p.lines.reserve(size / 64 + 1);
-    // The next CR and the next LF, each looked for again only once passed: two quick scans of
-    // the file instead of a test of every byte.
-    const auto next = [&](char c, qsizetype from) {
-        const void *at = std::memchr(data + from, c, size_t(size - from));
-        return at ? qsizetype(static_cast<const char *>(at) - data) : size;
-    };
-    qsizetype cr = next('\r', pos), lf = next('\n', pos);
-    while (pos < size) {
-        if (cr < pos)
-            cr = next('\r', pos);
-        if (lf < pos)
-            lf = next('\n', pos);
-        const qsizetype end = std::min(cr, lf);
-        Line line{pos, end - pos, 0};
-        if (end < size)
-            line.endLength = (end == cr && end + 1 == lf) ? 2 : 1;
+    p.lines.reserve(file.size() / 64 + 1);
+    LineReader reader(file, p.encoding);
+    for (Line line; reader.next(line);)
         p.lines.append(line);
-        pos = line.next();
-    }
     return p;
 }
 
@@ -166,19 +183,27 @@ public:
     // The folded form two names share when the file counts them as one.
     static QString keyOf(QByteArrayView bytes, Encoding encoding)
     {
-        QString key(bytes.size(), Qt::Uninitialized);
+        QString key;
+        keyInto(key, bytes, encoding);
+        return key;
+    }
+    // keyOf into a string kept for the next name: a scan of many names then allocates nothing.
+    static void keyInto(QString &key, QByteArrayView bytes, Encoding encoding)
+    {
+        if (encoding != Encoding::Cp1252 && !isAscii(bytes)) {
+            key = decode(bytes, encoding).toCaseFolded();
+            return;
+        }
+        key.resize(bytes.size());
         char16_t *out = reinterpret_cast<char16_t *>(key.data());
         if (encoding == Encoding::Cp1252) {
             const std::array<char16_t, 256> &folded = cp1252Folded();
             for (const char c : bytes)
                 *out++ = folded[uchar(c)];
-            return key;
+            return;
         }
-        if (!isAscii(bytes))
-            return decode(bytes, encoding).toCaseFolded();
         for (const char c : bytes)
             *out++ = char16_t(asciiLower(c));
-        return key;
     }
     static QString keyOf(const QString &name, Encoding encoding)
     {
@@ -289,15 +314,18 @@ std::optional<QString> readValue(const QByteArray &file, const QString &section,
 
 QList<std::optional<QString>> readValues(const QByteArray &file, const QString &section, const QStringList &keys)
 {
-    const Parsed p = parse(file);
-    const Name wantedSection(section, p.encoding);
+    const Encoding encoding = detectEncoding(file);
+    const Name wantedSection(section, encoding);
+    // One key (showing a design) is matched as bytes; many (the sheets) by their folded forms.
+    const std::optional<Name> single = keys.size() == 1 ? std::optional<Name>(Name(keys.front(), encoding)) : std::nullopt;
     QHash<QString, QList<qsizetype>> wanted; // folded key -> its places in keys
     for (qsizetype i = 0; i < keys.size(); ++i)
-        wanted[Name::keyOf(keys[i], p.encoding)].append(i);
+        wanted[Name::keyOf(keys[i], encoding)].append(i);
     QList<std::optional<QString>> values(keys.size());
     bool inSection = false;
-    for (qsizetype i = 0; i < p.lines.size() && !wanted.isEmpty(); ++i) {
-        const QByteArrayView line = p.text(i);
+    LineReader reader(file, encoding);
+    for (Line l; !wanted.isEmpty() && reader.next(l);) {
+        const QByteArrayView line = reader.text(l);
         if (const auto name = headerName(line)) {
             inSection = wantedSection.matches(*name);
             continue;
@@ -305,14 +333,14 @@ QList<std::optional<QString>> readValues(const QByteArray &file, const QString &
         if (!inSection)
             continue;
         const auto k = keyOf(line);
-        if (!k)
+        if (!k || (single && !single->matches(*k)))
             continue;
-        const auto places = wanted.constFind(Name::keyOf(*k, p.encoding));
+        const auto places = single ? wanted.constBegin() : wanted.constFind(Name::keyOf(*k, encoding));
         if (places == wanted.constEnd())
             continue;
-        // The first line of a key counts, as for readValue; a damaged one is not read.
+        // The first line of a key counts; a damaged one is not read.
         if (line.size() <= MaxLineBytes) {
-            const QString value = decode(line.sliced(line.indexOf('=') + 1), p.encoding);
+            const QString value = decode(line.sliced(line.indexOf('=') + 1), encoding);
             for (qsizetype at : *places)
                 values[at] = value;
         }
@@ -419,13 +447,32 @@ QHash<QString, SectionIndex> indexSections(const Parsed &p)
 
 QList<bool> containsKeys(const QByteArray &file, const QList<Entry> &entries)
 {
-    const Parsed p = parse(file);
-    const QHash<QString, SectionIndex> index = indexSections(p);
-    QList<bool> found;
-    found.reserve(entries.size());
-    for (const Entry &e : entries) {
-        const auto s = index.constFind(folded(e.section, p.encoding));
-        found.append(s != index.constEnd() && s->keys.contains(folded(e.key, p.encoding)));
+    const Encoding encoding = detectEncoding(file);
+    using Keys = QHash<QString, QList<qsizetype>>; // folded key -> the entries that name it
+    QHash<QString, Keys> wanted;                   // folded section -> its keys
+    for (qsizetype i = 0; i < entries.size(); ++i)
+        wanted[folded(entries[i].section, encoding)][folded(entries[i].key, encoding)].append(i);
+    QList<bool> found(entries.size(), false);
+    // Only the entries' own sections are looked into, every copy of them.
+    const Keys *current = nullptr;
+    QString name;
+    LineReader reader(file, encoding);
+    for (Line l; reader.next(l);) {
+        const QByteArrayView line = reader.text(l);
+        if (const auto header = headerName(line)) {
+            Name::keyInto(name, *header, encoding);
+            const auto s = wanted.constFind(name);
+            current = s == wanted.constEnd() ? nullptr : &*s;
+            continue;
+        }
+        if (!current)
+            continue;
+        if (const auto k = keyOf(line)) {
+            Name::keyInto(name, *k, encoding);
+            if (const auto e = current->constFind(name); e != current->constEnd())
+                for (qsizetype at : *e)
+                    found[at] = true;
+        }
     }
     return found;
 }
@@ -605,18 +652,19 @@ std::optional<QByteArray> deleteKey(const QByteArray &file, const QString &secti
 
 QStringList listKeys(const QByteArray &file, const QString &header)
 {
-    const Parsed p = parse(file);
-    const QByteArray wanted = encode(header, p.encoding);
+    const Encoding encoding = detectEncoding(file);
+    const QByteArray wanted = encode(header, encoding);
     QStringList keys;
     bool collecting = false;
-    for (qsizetype i = 0; i < p.lines.size(); ++i) {
-        const QByteArrayView line = p.text(i);
+    LineReader reader(file, encoding);
+    for (Line l; reader.next(l);) {
+        const QByteArrayView line = reader.text(l);
         if (line == wanted)
             collecting = true;
         if (collecting && !line.startsWith('[')) {
             const qsizetype eq = line.indexOf('=');
             if (eq >= 0)
-                keys.append(decode(line.first(eq), p.encoding));
+                keys.append(decode(line.first(eq), encoding));
         } else if (line != wanted) {
             collecting = false;
         }

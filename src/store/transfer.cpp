@@ -1,5 +1,7 @@
 #include "store/transfer.h"
 
+#include "store/cp1252.h"
+
 #include "store/design.h"
 
 #include <QRegularExpression>
@@ -84,10 +86,9 @@ QString encodingProblem(const QString &name, ini::Encoding encoding)
     if (encoding != ini::Encoding::Cp1252)
         return QString();
     for (QChar c : name) {
-        const QString one(c);
-        if (ini::decode(ini::encode(one, encoding), encoding) != one)
+        if (!inCp1252(c))
             return QStringLiteral("Der Name „%1“ enthält „%2“, das die Design-Datei (Windows-1252) nicht speichern kann.")
-                .arg(name, c.isSurrogate() ? name.mid(name.indexOf(c), 2) : one);
+                .arg(name, c.isSurrogate() ? name.mid(name.indexOf(c), 2) : QString(c));
     }
     return QString();
 }

@@ -103,6 +103,11 @@ private slots:
         QStringDecoder codec("windows-1252");
         QCOMPARE(fromCp1252(all), codec.decode(all));
         QCOMPARE(fromCp1252(all.repeated(3).mid(7)), codec.decode(all.repeated(3).mid(7)));
+        // What a name may hold: exactly the characters that come back from the file as themselves.
+        for (int u = 0; u < 0x10000; ++u) {
+            const QString one{QChar(char16_t(u))};
+            QVERIFY2(inCp1252(QChar(char16_t(u))) == (fromCp1252(toCp1252(one)) == one), qPrintable(QString::number(u, 16)));
+        }
     }
 
     void init()
