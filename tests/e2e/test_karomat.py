@@ -157,21 +157,26 @@ def signed(n):
 RED, BLACK, WHITE = (255, 0, 0), (0, 0, 0), (255, 255, 255)
 
 
+def start_xvfb(size):
+    """A virtual screen of its own; returns the server and its display name."""
+    r, w = os.pipe()
+    xvfb = subprocess.Popen(["Xvfb", "-displayfd", str(w), "-screen", "0", size + "x24", "-nolisten", "tcp", "-noreset"],
+                            pass_fds=(w,), stderr=subprocess.DEVNULL)
+    os.close(w)
+    number = b""
+    while not number.endswith(b"\n"):
+        chunk = os.read(r, 16)
+        if not chunk:
+            raise RuntimeError("Xvfb did not start")
+        number += chunk
+    os.close(r)
+    return xvfb, ":" + number.decode().strip()
+
+
 class E2E(unittest.TestCase):
     @classmethod
     def setUpClass(cls):
-        r, w = os.pipe()
-        cls.xvfb = subprocess.Popen(["Xvfb", "-displayfd", str(w), "-screen", "0", "1280x1024x24", "-nolisten", "tcp", "-noreset"],
-                                    pass_fds=(w,), stderr=subprocess.DEVNULL)
-        os.close(w)
-        number = b""
-        while not number.endswith(b"\n"):
-            chunk = os.read(r, 16)
-            if not chunk:
-                raise RuntimeError("Xvfb did not start")
-            number += chunk
-        os.close(r)
-        cls.display = ":" + number.decode().strip()
+        cls.xvfb, cls.display = start_xvfb("1280x1024")
 
     @classmethod
     def tearDownClass(cls):
@@ -650,20 +655,10 @@ class E2E(unittest.TestCase):
 
     def test_scale_factor_two_is_crisp_and_records_table_pixels(self):
         # A screen of its own, big enough for the window at twice its size.
-        r, w = os.pipe()
-        xvfb = subprocess.Popen(["Xvfb", "-displayfd", str(w), "-screen", "0", "1920x1400x24", "-nolisten", "tcp",
-                                 "-noreset"], pass_fds=(w,), stderr=subprocess.DEVNULL)
-        os.close(w)
-        number = b""
-        while not number.endswith(b"\n"):
-            chunk = os.read(r, 16)
-            if not chunk:
-                raise RuntimeError("Xvfb did not start")
-            number += chunk
-        os.close(r)
+        xvfb, display = start_xvfb("1920x1400")
         self.addCleanup(lambda: (xvfb.terminate(), xvfb.wait()))
         open(os.path.join(self.tmp, "Karomat.ini"), "wb").close()
-        k = Karomat(":" + number.decode().strip(), self.tmp)
+        k = Karomat(display, self.tmp)
         self.apps.append(k)
         k.env["QT_SCALE_FACTOR"] = "2"
         k.start()
