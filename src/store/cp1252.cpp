@@ -37,11 +37,11 @@ bool inCp1252(QChar c)
     static const QList<char16_t> kept = [] {
         QList<char16_t> chars;
         QStringEncoder encoder("windows-1252", QStringEncoder::Flag::Stateless);
-        for (const char16_t c : decodingTable()) {
-            const QString one(QChar{c});
+        for (const char16_t decoded : decodingTable()) {
+            const QString one(QChar{decoded});
             const QByteArray byte = encoder.encode(one);
             if (byte.size() == 1 && fromCp1252(byte) == one)
-                chars.append(c);
+                chars.append(decoded);
         }
         std::sort(chars.begin(), chars.end());
         return chars;
