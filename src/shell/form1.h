@@ -48,7 +48,7 @@ struct Services {
     struct PictureChoice {
         QString path;
         bool caption = false;
-        PictureChoice(QString path = QString(), bool caption = false) : path(std::move(path)), caption(caption) {}
+        PictureChoice(QString chosen = QString(), bool withCaption = false) : path(std::move(chosen)), caption(withCaption) {}
     };
     // Asks where to save a picture, suggesting a file name.
     std::function<PictureChoice(const QString &suggested)> askImagePath;
@@ -56,7 +56,7 @@ struct Services {
     struct PrintChoice {
         bool accepted = false;
         int perPage = 1;
-        PrintChoice(bool accepted = false, int perPage = 1) : accepted(accepted), perPage(perPage) {}
+        PrintChoice(bool printed = false, int designsAPage = 1) : accepted(printed), perPage(designsAPage) {}
     };
     // Lets the user set up the printer (or a PDF file) and the designs a page.
     std::function<PrintChoice(QPrinter &)> askPrinter;

@@ -52,8 +52,8 @@ public:
     RowOfQuestions(Dialogs &dialogs, qsizetype count) : m_dialogs(dialogs), m_count(count) {}
     bool ask(const QString &text)
     {
-        if (m_forAll)
-            return *m_forAll;
+        if (m_forAll != ForAll::Ask)
+            return m_forAll == ForAll::Yes;
         if (m_count < 2)
             return m_dialogs.ask(text);
         switch (m_dialogs.askInRow(text)) {
@@ -62,10 +62,10 @@ public:
         case Dialogs::Answer::No:
             return false;
         case Dialogs::Answer::YesToAll:
-            m_forAll = true;
+            m_forAll = ForAll::Yes;
             return true;
         case Dialogs::Answer::NoToAll:
-            m_forAll = false;
+            m_forAll = ForAll::No;
             return false;
         }
         return false;
@@ -74,7 +74,7 @@ public:
 private:
     Dialogs &m_dialogs;
     qsizetype m_count;
-    std::optional<bool> m_forAll;
+    enum class ForAll { Ask, Yes, No } m_forAll = ForAll::Ask;
 };
 
 bool isCtrl(const QKeyEvent &key, Qt::Key which)

@@ -99,9 +99,9 @@ private slots:
     {
         QTest::addColumn<QString>("paperName");
         QTest::addColumn<int>("perPage");
-        for (const char *name : {"A4", "Letter"})
+        for (const QString &name : {QStringLiteral("A4"), QStringLiteral("Letter")})
             for (int n : SheetsPerPageChoices)
-                QTest::addRow("%s, %d a page", name, n) << QString::fromLatin1(name) << n;
+                QTest::newRow(qPrintable(QStringLiteral("%1, %2 a page").arg(name).arg(n))) << name << n;
     }
     void pageCellsStayApart()
     {
