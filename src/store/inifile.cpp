@@ -53,7 +53,7 @@ public:
         const void *cr = std::memchr(m_data + m_pos, '\r', size_t(m_lf - m_pos));
         if (cr) {
             const qsizetype end = static_cast<const char *>(cr) - m_data;
-            line = {m_pos, end - m_pos, end + 1 == m_lf ? 2 : 1};
+            line = {m_pos, end - m_pos, end + 1 == m_lf && m_lf < m_size ? 2 : 1}; // CR LF, or CR alone
         } else {
             line = {m_pos, m_lf - m_pos, m_lf < m_size ? 1 : 0};
         }

@@ -336,6 +336,9 @@ private slots:
         QTest::newRow("CR alone, no last line end")
             << QByteArray("[zwei Banden]\rA=1\rC=2") << QStringLiteral("1")
             << QByteArray("[zwei Banden]\rA=1\rC=2\r\nB=\xDC" "bung \x80\r\n") << QStringList{"A", "C", "B"};
+        QTest::newRow("CR alone at the very end")
+            << QByteArray("[zwei Banden]\r\nA=1\r") << QStringLiteral("1")
+            << QByteArray("[zwei Banden]\r\nA=1\rB=\xDC" "bung \x80\r\n") << QStringList{"A", "B"};
         QTest::newRow("UTF-8 cut off at the end is Windows-1252")
             << QByteArray("[zwei Banden]\r\nA=\xDF\r\nz=\xC3") << QStringLiteral("ß")
             << QByteArray("[zwei Banden]\r\nA=\xDF\r\nz=\xC3\r\nB=\xDC" "bung \x80\r\n") << QStringList{"A", "z", "B"};
