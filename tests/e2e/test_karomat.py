@@ -562,6 +562,38 @@ class E2E(unittest.TestCase):
         self.assertIn("\u201e3\u201c geht nicht f\u00fcr --pro-seite: 1, 2 oder 4 Designs je Seite.", out.stderr)
         self.assertFalse(os.path.exists(os.path.join(self.tmp, "drei.pdf")))
 
+    def test_print_dialog_offers_designs_a_page(self):
+        record = WORKED_LINE.split("=", 1)[1]
+        with open(os.path.join(self.tmp, "Karomat.ini"), "wb") as f:
+            f.write(b"[zwei Banden]\r\n" + b"".join(b"D%d=%s\r\n" % (i, record.encode()) for i in range(5)))
+        k = self.app().start()
+        k.click(16 + 360 + 8 + 50, 35 + 10 + 24 + 10)  # "zwei Banden"
+        k.key("ctrl+a")
+        k.key("Down", "Down")
+        k.key("ctrl+p")
+        dialog = k.wait_for("^Trainingsbl\u00e4tter drucken$")
+        run("xdotool", "windowfocus", "--sync", dialog, env=k.env, check=False)
+        geo = dict(line.split("=") for line in k.xdo("getwindowgeometry", "--shell", dialog).split())
+        at = (int(geo["X"]) - k.x, int(geo["Y"]) - k.y)  # the dialog, in window coordinates
+        k.click(at[0] + 78, at[1] + 159)  # "Einstellungen >>"
+        k.click(at[0] + 282, at[1] + 160)  # the tab "Trainingsblätter"
+        k.screen("print-dialog-sheets")
+        k.key("alt+s", "End")  # "Designs je Seite:" 4
+        pdf = os.path.join(self.tmp, "training.pdf")
+        k.key("alt+d", "ctrl+a")  # "Ausgabedatei:"
+        k.type(pdf)
+        k.key("Return")
+        end = time.time() + 30
+        while not os.path.exists(pdf) and time.time() < end:
+            time.sleep(0.1)
+        text = run("pdftotext", "-enc", "UTF-8", pdf, "-").stdout
+        pages = [" ".join(page.split()) for page in text.split("\f") if page.strip()]
+        self.assertEqual(len(pages), 2, text)  # five designs, four a page
+        self.assertIn("Seite 2 von 2", pages[1])
+        for name in ("D0", "D1", "D2", "D3"):
+            self.assertIn(name, pages[0])
+        self.assertIn("D4", pages[1])
+
     def test_first_paste_after_start_takes_the_design(self):
         with open(os.path.join(self.tmp, "Karomat.ini"), "wb") as f:
             f.write(b"[zwei Banden]\r\n" + WORKED_LINE.encode() + b"\r\n")
