@@ -124,7 +124,7 @@ int Main(QApplication &app, const CommandLine &line)
         dialog.setAcceptMode(QFileDialog::AcceptSave);
         // Qt's own dialog, so that it can carry the choice of the caption.
         dialog.setOption(QFileDialog::DontUseNativeDialog);
-        auto *caption = new QCheckBox(QStringLiteral("Name und Beschreibung unter den Tisch"), &dialog);
+        auto *caption = new QCheckBox(QStringLiteral("Name und &Beschreibung unter den Tisch"), &dialog);
         caption->setObjectName(QStringLiteral("caption"));
         caption->setToolTip(QStringLiteral("Für eine Nachricht: der Name des Designs und seine Beschreibung "
                                            "stehen im Bild unter dem Tisch."));

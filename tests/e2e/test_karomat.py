@@ -594,6 +594,43 @@ class E2E(unittest.TestCase):
             self.assertIn(name, pages[0])
         self.assertIn("D4", pages[1])
 
+    def test_picture_with_name_and_description_below(self):
+        with open(os.path.join(self.tmp, "Karomat.ini"), "wb") as f:
+            f.write(b"[zwei Banden]\r\n" + WORKED_LINE.encode() + b"\r\n")
+        k = self.app()
+        k.env["HOME"] = self.tmp  # where the save dialog starts
+        k.start()
+        k.click(16 + 360 + 8 + 50, 35 + 10 + 24 + 10)  # "zwei Banden"
+        k.key("ctrl+a")
+        k.key("Down", "Down")
+        k.click(360 + 144 + 11 + 30, 10 + 24 + 17 + 8, repeat=2)  # show "Test1"
+        pictures = {}
+        for name, keys in (("plain", ()), ("captioned", ("alt+b",))):  # "Name und Beschreibung unter den Tisch"
+            run("xdotool", "windowfocus", "--sync", k.window, env=k.env, check=False)
+            k.key("ctrl+e")
+            box = k.wait_for("^Tisch als Bild speichern$")
+            run("xdotool", "windowfocus", "--sync", box, env=k.env, check=False)
+            if keys:
+                k.key(*keys)
+                k.screen("picture-dialog-caption")
+            path = os.path.join(self.tmp, name + ".png")
+            k.key("alt+n")  # "Dateiname:", its suggested "Test1.png" selected
+            k.type(path)
+            k.key("Return")
+            end = time.time() + 30
+            while not os.path.exists(path) and time.time() < end:
+                time.sleep(0.1)
+            pictures[name] = Screen(None, path=path)
+        plain, captioned = pictures["plain"], pictures["captioned"]
+        self.assertEqual((plain.width, plain.height), (343, 581))
+        self.assertEqual(captioned.width, 343)
+        self.assertGreater(captioned.height, 581 + 30)  # a name and a line of description
+        self.assertEqual(captioned.pixels[:3 * 343 * 581], plain.pixels)  # the same table above
+        below = [captioned.at(x, y) for y in range(582, captioned.height) for x in range(343)]
+        self.assertTrue(any(sum(c) < 100 for c in below))  # dark text under the table
+        if SHOTS:
+            shutil.copy(os.path.join(self.tmp, "captioned.png"), os.path.join(SHOTS, "picture-captioned.png"))
+
     def test_first_paste_after_start_takes_the_design(self):
         with open(os.path.join(self.tmp, "Karomat.ini"), "wb") as f:
             f.write(b"[zwei Banden]\r\n" + WORKED_LINE.encode() + b"\r\n")
