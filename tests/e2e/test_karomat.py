@@ -81,7 +81,9 @@ class Karomat:
     def xdo(self, *args):
         return run("xdotool", *[str(a) for a in args], env=self.env).stdout.strip()
 
-    def wait_for(self, title, timeout=40):
+    def wait_for(self, title, timeout=40, other_than=None):
+        """The newest visible window with that title; with other_than, not that one (a box that
+        follows another box of the same title)."""
         end = time.time() + timeout
         while time.time() < end:
             if self.proc and self.proc.poll() is not None and title == WINDOW_TITLE:
@@ -89,6 +91,7 @@ class Karomat:
                     raise AssertionError("Karomat ended with %d before its window showed:\n%s"
                                          % (self.proc.returncode, log.read()))
             found = run("xdotool", "search", "--onlyvisible", "--name", title, check=False, env=self.env).stdout.split()
+            found = [w for w in found if w != other_than]
             if found:
                 return found[-1]
             time.sleep(0.1)
@@ -148,6 +151,19 @@ class Karomat:
         if self.proc and self.proc.poll() is None:
             self.proc.kill()
             self.proc.wait()
+
+
+def eventually(check, timeout=30):
+    """Runs check until it passes: the program answers a key press in its own time, and a save
+    on a busy disk may take a while."""
+    end = time.time() + timeout
+    while True:
+        try:
+            return check()
+        except (AssertionError, OSError):
+            if time.time() > end:
+                raise
+            time.sleep(0.1)
 
 
 def signed(n):
@@ -277,10 +293,11 @@ class E2E(unittest.TestCase):
         k.key("Tab")
         k.type("Test")
         k.key("Return")
-        time.sleep(0.4)
-        lines = k.ini().split(b"\r\n")
-        self.assertEqual(lines[0], b"[zwei Banden]")
-        self.assertEqual(lines[1].decode("cp1252"), WORKED_LINE)
+        def saved():
+            lines = k.ini().split(b"\r\n")
+            self.assertEqual(lines[0], b"[zwei Banden]")
+            self.assertEqual(lines[1].decode("cp1252"), WORKED_LINE)
+        eventually(saved)
 
         # Double-click the stored design: its red segments appear.
         k.click(360 + 144 + 11 + 30, 10 + 24 + 17 + 8, repeat=2)
@@ -299,9 +316,8 @@ class E2E(unittest.TestCase):
         k.screen("delete-question")
         run("xdotool", "windowfocus", "--sync", box, env=k.env, check=False)
         k.key("Return")  # "Ja"
-        time.sleep(0.4)
-        self.assertEqual(k.ini(), b"[zwei Banden]\r\n")
-        self.assertTrue(k.gone("^Karomat$"))
+        eventually(lambda: self.assertEqual(k.ini(), b"[zwei Banden]\r\n"))
+        eventually(lambda: self.assertTrue(k.gone("^Karomat$")))
 
     def test_stale_copies_are_removed_at_start(self):
         """Only the program's own leftovers go; the player's copies stay, however they are named."""
@@ -347,8 +363,7 @@ class E2E(unittest.TestCase):
             box = k.wait_for("^Karomat$")
             run("xdotool", "windowfocus", "--sync", box, env=k.env, check=False)
             k.key("Return")  # "Ja"
-            time.sleep(0.5)
-            box = k.wait_for("^Karomat$")  # the error, in its own box
+            box = k.wait_for("^Karomat$", other_than=box)  # the error, in its own box
             k.screen("full-disk")
             self.assertEqual(k.ini(), designs)
             run("xdotool", "windowfocus", "--sync", box, env=k.env, check=False)
@@ -411,9 +426,11 @@ class E2E(unittest.TestCase):
         box = k.wait_for("^Karomat$")
         run("xdotool", "windowfocus", "--sync", box, env=k.env, check=False)
         k.key("Return")  # "Ja"
-        time.sleep(0.4)
-        with open(shared, "rb") as f:
-            self.assertEqual(f.read(), b"[zwei Banden]\r\n")
+
+        def deleted():
+            with open(shared, "rb") as f:
+                self.assertEqual(f.read(), b"[zwei Banden]\r\n")
+        eventually(deleted)
         self.assertFalse(os.path.exists(os.path.join(self.tmp, "Karomat.ini")))
 
     def test_packaged_program_keeps_designs_in_the_data_folder(self):
@@ -454,10 +471,12 @@ class E2E(unittest.TestCase):
         k.wait_for("Design speichern")
         k.type("Paket")
         k.key("Return")
-        time.sleep(0.5)
         designs = os.path.join(home, ".local", "share", "Karomat", "Karomat.ini")
-        with open(designs, "rb") as f:
-            self.assertTrue(f.read().startswith(b"[eine Bande]\r\nPaket={"))
+
+        def saved():
+            with open(designs, "rb") as f:
+                self.assertTrue(f.read().startswith(b"[eine Bande]\r\nPaket={"))
+        eventually(saved)
         self.assertFalse(os.path.exists(os.path.join(unpacked, "usr", "bin", "Karomat.ini")))
         k.key("Escape")
         k.proc.wait(timeout=10)
@@ -485,8 +504,7 @@ class E2E(unittest.TestCase):
         box = k.wait_for("^Karomat$")
         run("xdotool", "windowfocus", "--sync", box, env=k.env, check=False)
         k.key("Return")  # "Ja"
-        time.sleep(0.4)
-        self.assertEqual(k.ini(), b"[zwei Banden]\r\n")
+        eventually(lambda: self.assertEqual(k.ini(), b"[zwei Banden]\r\n"))
         run("xdotool", "windowfocus", "--sync", k.window, env=k.env, check=False)
         k.key("ctrl+v")  # the focus is back on the list, not in a text box
         box = k.wait_for("^Karomat$")  # "1 Design eingefügt, 0 übersprungen."
@@ -663,7 +681,7 @@ class E2E(unittest.TestCase):
         k.screen("paste-ja-alle")
         run("xdotool", "windowfocus", "--sync", box, env=k.env, check=False)
         k.key("alt+a")  # "Ja, alle"
-        box = k.wait_for("^Karomat$")  # "3 Designs eingefügt, 0 übersprungen."
+        box = k.wait_for("^Karomat$", other_than=box)  # "3 Designs eingefügt, 0 übersprungen."
         run("xdotool", "windowfocus", "--sync", box, env=k.env, check=False)
         k.key("Return")
         stored = k.ini()
@@ -769,11 +787,12 @@ class E2E(unittest.TestCase):
         k.wait_for("Design speichern")
         k.type("Scharf")
         k.key("Return")
-        time.sleep(0.4)
-        lines = k.ini().split(b"\r\n")
-        self.assertEqual(lines[0], b"[eine Bande]")
-        self.assertEqual(lines[1].decode("cp1252"),
-                         "Scharf={490|2|510|2|530|2|565|4|565|4|565|4|565|4|565|4}158|408|302|300;302|300|42|120;()")
+        def saved():
+            lines = k.ini().split(b"\r\n")
+            self.assertEqual(lines[0], b"[eine Bande]")
+            self.assertEqual(lines[1].decode("cp1252"),
+                             "Scharf={490|2|510|2|530|2|565|4|565|4|565|4|565|4|565|4}158|408|302|300;302|300|42|120;()")
+        eventually(saved)
 
     def test_diamond_readout_and_values(self):
         open(os.path.join(self.tmp, "Karomat.ini"), "wb").close()
@@ -807,7 +826,7 @@ class E2E(unittest.TestCase):
         k.key("Tab")
         k.type("Lang-kurz-lang in die Ecke")
         k.key("Return")
-        time.sleep(0.4)
+        eventually(lambda: self.assertIn(b"\r\nEcke={", k.ini()))
         # Shown from the list with F6 on: the readout the guide's picture shows.
         k.click(360 + 144 + 11 + 30, 10 + 24 + 17 + 8, repeat=2)
         k.key("F6")
@@ -821,8 +840,7 @@ class E2E(unittest.TestCase):
         k.key("ctrl+a")
         k.type("3")
         k.key("Return")
-        time.sleep(0.4)
-        self.assertTrue(k.gone("^Tischkorrektur$"))
+        eventually(lambda: self.assertTrue(k.gone("^Tischkorrektur$")))
         env = {n: v for n, v in k.env.items() if n not in ("DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM")}
         out = subprocess.run([k.exe, "--werte", "--banden", "vier Banden"], env=env, capture_output=True, text=True,
                              timeout=60)
