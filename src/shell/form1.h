@@ -192,6 +192,9 @@ private:
     // ---- program-wide values (one window per program)
     QString DesignName;
     QString DesignInfo;
+    // The stored design the table shows, for the picture's caption; "" when it shows none (the
+    // list's selection may have moved on since).
+    QString m_shownDesign;
     int32_t ProgramChecksum = 0;
     QString VersionCaption;
     float LastX = 0, LastY = 0;

@@ -90,6 +90,7 @@ void Form1::ResetTable(int mode)
     txtDesignInfo->clear();
     DesignInfo.clear();
     DesignName.clear();
+    m_shownDesign.clear();
     cmbBandenAnz->setEnabled(true);
     if (mode != 2) {
         if (mode != 1) {
@@ -129,6 +130,7 @@ void Form1::LoadDesign()
     const LoadedDesign d = parseDesignRecord(value, section, m_services.locale);
     txtDesignInfo->setPlainText(d.description);
     m_table.show(d);
+    m_shownDesign = lstDesign->selectedName();
 }
 
 // ---- recording

@@ -207,8 +207,9 @@ void Form1::ExportTable()
     QBuffer png;
     png.open(QIODevice::WriteOnly);
     const QImage shown = table->grab().toImage();
-    // For a chat message the name and what the description box shows go under the table.
-    (choice.caption ? captionedPicture(shown, name, txtDesignInfo->toPlainText()) : shown).save(&png, "PNG");
+    // For a chat message the name of the design shown and what the description box shows go
+    // under the table.
+    (choice.caption ? captionedPicture(shown, m_shownDesign, txtDesignInfo->toPlainText()) : shown).save(&png, "PNG");
     if (const QString error = files::replaceWhole(path, png.data()); !error.isEmpty())
         m_services.dialogs->plain(failed + path + QStringLiteral("\r\n") + error);
 }

@@ -560,6 +560,38 @@ private slots:
         QCOMPARE(saved.pixelColor((158 + 302) / 2, (408 + 300) / 2), QColor(Qt::red)); // the design's path
     }
 
+    // The caption names the design the table shows, not the name the list has selected since:
+    // another name clicked leaves the table as it was, a cleared table shows no design.
+    void captionNamesTheShownDesign_data()
+    {
+        QTest::addColumn<bool>("cleared");
+        QTest::addColumn<QString>("caption");
+        QTest::newRow("another name clicked") << false << QStringLiteral("Test1");
+        QTest::newRow("table cleared") << true << QString();
+    }
+    void captionNamesTheShownDesign()
+    {
+        QFETCH(bool, cleared);
+        QFETCH(QString, caption);
+        Fixture fx;
+        Form1 &f = fx.f();
+        fx.writeIni("[zwei Banden]\r\nTest1=" + Record.toLatin1() + "\r\nTest2=" + Record.toLatin1() + "\r\n");
+        const QString path = fx.dir.filePath(QStringLiteral("tisch.png"));
+        f.services().askImagePath = [&](const QString &) { return Services::PictureChoice(path, true); };
+        showActive(f);
+        fx.chooseCushions(QStringLiteral("zwei Banden"));
+        f.lstDesign->setCurrentRow(0);
+        f.lstDesign_DblClick();
+        if (cleared)
+            f.cmdClearDes_Click();
+        f.lstDesign->setCurrentRow(1);
+        f.lstDesign_Click();
+        ctrl(f.lstDesign, Qt::Key_E);
+        const QImage shown = f.table->grab().toImage().convertToFormat(QImage::Format_RGB32);
+        QCOMPARE(QImage(path).convertToFormat(QImage::Format_RGB32),
+                 captionedPicture(shown, caption, f.txtDesignInfo->toPlainText()).convertToFormat(QImage::Format_RGB32));
+    }
+
     // Ctrl+E with the caption chosen: the table as shown, and under it the name and what the
     // description box shows; the sheets printed four a page make one page of two designs.
     void captionedPictureAndFourAPage()
