@@ -229,14 +229,18 @@ void paintReading(QPainter &p, const QRectF &room, double tableLeft, const QStri
     p.drawText(QRectF(left, room.top(), room.right() - left, room.height()), Qt::AlignLeft | Qt::AlignVCenter, text);
 }
 
+// A page holds as many designs as it has cells: any other number is taken as one.
+int designsAPage(int perPage) { return validSheetsPerPage(perPage) ? perPage : 1; }
+
 void paintPage(QPainter &p, const QRectF &page, double mm, const QList<SheetDesign> &sheets, const SheetOptions &options,
                int pageIndex, int pages)
 {
-    const PageParts parts = pageParts(page, mm, options.perPage);
-    const QList<SheetDesign> onPage = sheets.mid(qsizetype(pageIndex) * options.perPage, options.perPage);
+    const int perPage = designsAPage(options.perPage);
+    const PageParts parts = pageParts(page, mm, perPage);
+    const QList<SheetDesign> onPage = sheets.mid(qsizetype(pageIndex) * perPage, perPage);
     paintPageFrame(p, parts, mm, sheetPageCushions(onPage), options.printed, pageIndex + 1, pages);
     for (qsizetype k = 0; k < onPage.size(); ++k)
-        paintSheet(p, parts.cells[k], onPage[k], mm, options.perPage);
+        paintSheet(p, parts.cells[k], onPage[k], mm, perPage);
 }
 
 } // namespace
@@ -248,7 +252,7 @@ bool validSheetsPerPage(int perPage)
 
 int sheetPageCount(qsizetype designs, int perPage)
 {
-    perPage = std::max(1, perPage);
+    perPage = designsAPage(perPage);
     return int((designs + perPage - 1) / perPage);
 }
 
@@ -507,9 +511,11 @@ QString saveSheetsPdf(const QString &file, const QList<SheetDesign> &sheets, con
     return error.isEmpty() ? QString() : QStringLiteral("Die PDF-Datei %1 konnte nicht geschrieben werden: %2").arg(file, error);
 }
 
-QImage captionedPicture(const QImage &table, const QString &title, const QString &description)
+QImage captionedPicture(const QImage &table, const QString &givenTitle, const QString &givenDescription)
 {
-    if (title.trimmed().isEmpty() && description.trimmed().isEmpty())
+    // Blanks alone would only leave an empty line in the band.
+    const QString title = givenTitle.trimmed(), description = givenDescription.trimmed();
+    if (title.isEmpty() && description.isEmpty())
         return table;
     // Laid out in the picture's own pixels; a picture grabbed on a dense screen keeps its ratio.
     const double ratio = table.devicePixelRatio();

@@ -261,6 +261,9 @@ private slots:
             QTest::addRow("%s, two a page", name) << QString::fromLatin1(name) << 2 << 3;
             QTest::addRow("%s, four a page", name) << QString::fromLatin1(name) << 4 << 2;
         }
+        // A number the page has no cells for is taken as one a page, not read past the cells.
+        QTest::addRow("A4, three a page") << QStringLiteral("A4") << 3 << 5;
+        QTest::addRow("A4, none a page") << QStringLiteral("A4") << 0 << 5;
     }
     void pdfPagesInWords()
     {
@@ -322,6 +325,10 @@ private slots:
         QVERIFY(lastInkedRow > TableHeight + 40); // the description wraps onto further lines
         const QImage nameOnly = captionedPicture(table, QStringLiteral("Test1"), QString());
         QVERIFY(nameOnly.height() > TableHeight && nameOnly.height() < out.height());
+        // Blanks around either text leave no empty line in the band.
+        QCOMPARE(captionedPicture(table, QStringLiteral("  "), QStringLiteral(" Test ")),
+                 captionedPicture(table, QString(), QStringLiteral("Test")));
+        QCOMPARE(captionedPicture(table, QStringLiteral(" Test1 "), QString()), nameOnly);
     }
 };
 
