@@ -5,6 +5,8 @@
 #include "shell/form1.h"
 
 #include <QApplication>
+#include <QDir>
+#include <QFileInfo>
 #include <QImage>
 #include <QProcess>
 #include <benchmark/benchmark.h>
@@ -49,6 +51,19 @@ int main(int argc, char **argv)
     benchmark::RegisterBenchmark(("BM_ShowOverlayAtWithRepaint" + factor).c_str(), ShowOverlayAtWithRepaint)
         ->Unit(benchmark::kMicrosecond);
     benchmark::RegisterBenchmark(("BM_CopyCleanTable" + factor).c_str(), CopyCleanTable)->Unit(benchmark::kMicrosecond);
+    // Taken before the benchmark library removes the flags it reads from argv.
+    QStringList args; // for the run at factor 2
+    for (int i = 1; i < argc; ++i) {
+        QString arg = QString::fromLocal8Bit(argv[i]);
+        // Its results go into a file of their own beside the first run's: out.json, out-factor2.json.
+        const QString out = QStringLiteral("--benchmark_out=");
+        if (arg.startsWith(out)) {
+            const QFileInfo file(arg.mid(out.size()));
+            const QString suffix = file.suffix().isEmpty() ? QString() : QLatin1Char('.') + file.suffix();
+            arg = out + file.dir().filePath(file.completeBaseName() + QStringLiteral("-factor2") + suffix);
+        }
+        args << arg;
+    }
     const int result = runWidgetBenchmarks(argc, argv);
     if (second)
         return result;
@@ -58,9 +73,6 @@ int main(int argc, char **argv)
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert(QStringLiteral("KAROMAT_BENCH_FACTOR_RUN"), QStringLiteral("2"));
     again.setProcessEnvironment(env);
-    QStringList args;
-    for (int i = 1; i < argc; ++i)
-        args << QString::fromLocal8Bit(argv[i]);
     again.start(QString::fromLocal8Bit(argv[0]), args);
     again.waitForFinished(-1);
     return result != 0 ? result : again.exitCode();
