@@ -75,7 +75,14 @@ class Karomat:
         geo = dict(line.split("=") for line in out.split())
         self.x, self.y = int(geo["X"]), int(geo["Y"])
         self.size = (int(geo["WIDTH"]), int(geo["HEIGHT"]))
-        time.sleep(0.3)
+        # Shown once the window is drawn: the rail's brown is on the screen.
+        scale = float(self.env.get("QT_SCALE_FACTOR", "1"))
+        rail = (int((TABLE[0] + 30) * scale), int((TABLE[1] + 120) * scale))
+
+        def drawn(shot):
+            r, g, b = self.pixel(shot, *rail)
+            assert abs(r - 0x87) < 8 and abs(g - 0x63) < 8 and abs(b - 0x17) < 8, (r, g, b)
+        self.shows(drawn)
         return self
 
     def xdo(self, *args):
@@ -135,6 +142,15 @@ class Karomat:
     def screen(self, name=None):
         time.sleep(0.25)
         return Screen(self.display, name)
+
+    def shows(self, check, name=None):
+        """A screenshot on which check passes, taken again until it does: the program draws
+        after a click or key in its own time."""
+        def look():
+            shot = self.screen(name)
+            check(shot)
+            return shot
+        return eventually(look)
 
     def pixel(self, shot, x, y):
         return shot.at(self.x + x, self.y + y)
@@ -301,14 +317,18 @@ class E2E(unittest.TestCase):
 
         # Double-click the stored design: its red segments appear.
         k.click(360 + 144 + 11 + 30, 10 + 24 + 17 + 8, repeat=2)
-        shot = k.screen("shown")
-        self.assertEqual(k.table_pixel(shot, (158 + 302) // 2, (408 + 300) // 2), RED)
-        self.assertEqual(k.table_pixel(shot, 172, 210), RED)  # halfway along the second segment
+
+        def shown(shot):
+            self.assertEqual(k.table_pixel(shot, (158 + 302) // 2, (408 + 300) // 2), RED)
+            self.assertEqual(k.table_pixel(shot, 172, 210), RED)  # halfway along the second segment
+        k.shows(shown, "shown")
         # Mirrored horizontally, the first segment runs from (186, 408) to (42, 300).
         k.click(360 + 144 + 137 + 40, 10 + 24 + 78 + 16)
-        shot = k.screen("mirrored")
-        self.assertEqual(k.table_pixel(shot, (186 + 42) // 2, (408 + 300) // 2), RED)
-        self.assertNotEqual(k.table_pixel(shot, (158 + 302) // 2, (408 + 300) // 2), RED)
+
+        def mirrored(shot):
+            self.assertEqual(k.table_pixel(shot, (186 + 42) // 2, (408 + 300) // 2), RED)
+            self.assertNotEqual(k.table_pixel(shot, (158 + 302) // 2, (408 + 300) // 2), RED)
+        k.shows(mirrored, "mirrored")
 
         # A right press on the stored design asks, in German, before it deletes.
         k.click(360 + 144 + 11 + 30, 10 + 24 + 17 + 8, button=3)
@@ -386,10 +406,11 @@ class E2E(unittest.TestCase):
         time.sleep(0.8)
         self.assertTrue(k.gone("^Karomat$"), "the help box came back")
         # The preset faces show their colours flat, as the swatch beside them does.
-        shot = k.screen()
-        for x, y, colour in ((163, 76, (0xD1, 0x9D, 0x23)), (163, 104, (0xFF, 0xFF, 0x80)),
-                             (271, 76, (0xFF, 0x80, 0x80)), (271, 104, (0x80, 0xFF, 0x80))):
-            self.assertEqual(k.pixel(shot, 360 + x + 5, 372 + y + 5), colour)
+        def flat(shot):
+            for x, y, colour in ((163, 76, (0xD1, 0x9D, 0x23)), (163, 104, (0xFF, 0xFF, 0x80)),
+                                 (271, 76, (0xFF, 0x80, 0x80)), (271, 104, (0x80, 0xFF, 0x80))):
+                self.assertEqual(k.pixel(shot, 360 + x + 5, 372 + y + 5), colour)
+        k.shows(flat)
 
     def test_help_and_version_without_display(self):
         env = {k: v for k, v in os.environ.items() if k not in ("DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM")}
@@ -420,8 +441,8 @@ class E2E(unittest.TestCase):
         k.key("ctrl+a")
         k.key("Down", "Down")
         k.click(360 + 144 + 11 + 30, 10 + 24 + 17 + 8, repeat=2)  # show "Club"
-        shot = k.screen("club-design")
-        self.assertEqual(k.table_pixel(shot, (158 + 302) // 2, (408 + 300) // 2), RED)
+        k.shows(lambda shot: self.assertEqual(k.table_pixel(shot, (158 + 302) // 2, (408 + 300) // 2), RED),
+                "club-design")
         k.click(360 + 144 + 11 + 30, 10 + 24 + 17 + 8, button=3)  # and delete it
         box = k.wait_for("^Karomat$")
         run("xdotool", "windowfocus", "--sync", box, env=k.env, check=False)
@@ -485,8 +506,8 @@ class E2E(unittest.TestCase):
         k.key("ctrl+a")
         k.key("Down")
         k.click(360 + 144 + 11 + 30, 10 + 24 + 17 + 8, repeat=2)  # the listed "Paket"
-        shot = k.screen("packaged")
-        self.assertEqual(k.table_pixel(shot, (100 + 302) // 2, (400 + 300) // 2), RED)
+        k.shows(lambda shot: self.assertEqual(k.table_pixel(shot, (100 + 302) // 2, (400 + 300) // 2), RED),
+                "packaged")
 
     def test_copy_delete_paste_brings_a_design_back(self):
         line = b"Test1=" + WORKED_LINE.split("=", 1)[1].encode() + b"\r\n"
@@ -727,18 +748,22 @@ class E2E(unittest.TestCase):
         k = self.app().start()
         clean = k.screen()
         k.click(360 + 271 + 40, 372 + 76 + 11)  # "Bande links": the arms turn upright
-        shot = k.screen("preset-links")
         cx, cy = 360 + 11 + 2 + 64, 372 + 21 + 2 + 64
-        self.assertEqual(k.pixel(shot, cx, cy - 30), BLACK)
-        self.assertEqual(k.pixel(shot, cx + 30, cy), WHITE)
+
+        def upright(shot):
+            self.assertEqual(k.pixel(shot, cx, cy - 30), BLACK)
+            self.assertEqual(k.pixel(shot, cx + 30, cy), WHITE)
+        k.shows(upright, "preset-links")
         # A click on the table, then one step of the red scroll bar: the protractor lies there.
         k.table_click(200, 300)
         k.click(360 + 208 + 250, 372 + 21 + 8)  # right arrow of the red scroll bar
-        shot = k.screen("overlay")
         X, Y = 200 - 64, 300 - 64  # round(200 - 64.5) is 136
-        self.assertEqual(k.table_pixel(shot, X + 63, Y + 63 - 30), BLACK)  # the blue arm, up
-        self.assertEqual(k.table_pixel(shot, 100, 100), k.table_pixel(clean, 100, 100))
-        self.assertEqual(k.table_pixel(shot, 200, 450), k.table_pixel(clean, 200, 450))
+
+        def laid(shot):
+            self.assertEqual(k.table_pixel(shot, X + 63, Y + 63 - 30), BLACK)  # the blue arm, up
+            self.assertEqual(k.table_pixel(shot, 100, 100), k.table_pixel(clean, 100, 100))
+            self.assertEqual(k.table_pixel(shot, 200, 450), k.table_pixel(clean, 200, 450))
+        k.shows(laid, "overlay")
 
     def test_scale_factor_two_is_crisp_and_records_table_pixels(self):
         # A screen of its own, big enough for the window at twice its size.
@@ -780,13 +805,14 @@ class E2E(unittest.TestCase):
             k.key("F%d" % (i + 1))
             k.click(*device(x1, y1), 1, "shift")
             k.click(*device(x2, y2), 3, "shift")
-        shot = k.screen("scale2-recorded")
         # The recorded segment, blue, halfway along the first.
-        self.assertEqual(k.pixel(shot, *device((158 + 302) // 2, (408 + 300) // 2)), (0, 0, 255))
+        k.shows(lambda shot: self.assertEqual(k.pixel(shot, *device((158 + 302) // 2, (408 + 300) // 2)), (0, 0, 255)),
+                "scale2-recorded")
         k.click(2 * (360 + 144 + 137 + 90), 2 * (10 + 24 + 191 + 12))  # "Design Speichern"
         k.wait_for("Design speichern")
         k.type("Scharf")
         k.key("Return")
+
         def saved():
             lines = k.ini().split(b"\r\n")
             self.assertEqual(lines[0], b"[eine Bande]")
@@ -814,11 +840,13 @@ class E2E(unittest.TestCase):
         recorded = k.screen()
         self.assertEqual(k.table_pixel(recorded, 30, 219), k.table_pixel(clean, 30, 219))  # nothing new yet
         k.key("F6")
-        shot = k.screen("readout-recorded")
-        self.assertEqual(k.table_pixel(shot, 30, 219), (235, 40, 40))   # A 30 on the red scale
-        self.assertEqual(k.table_pixel(shot, 303, 154), (40, 200, 70))  # T 20 on the green scale
+
+        def readout(shot):
+            self.assertEqual(k.table_pixel(shot, 30, 219), (235, 40, 40))   # A 30 on the red scale
+            self.assertEqual(k.table_pixel(shot, 303, 154), (40, 200, 70))  # T 20 on the green scale
+        k.shows(readout, "readout-recorded")
         k.key("F6")
-        self.assertEqual(k.table_pixel(k.screen(), 30, 219), k.table_pixel(recorded, 30, 219))
+        k.shows(lambda shot: self.assertEqual(k.table_pixel(shot, 30, 219), k.table_pixel(recorded, 30, 219)))
 
         k.click(360 + 144 + 137 + 90, 10 + 24 + 191 + 12)  # "Design Speichern"
         k.wait_for("Design speichern")
@@ -830,8 +858,7 @@ class E2E(unittest.TestCase):
         # Shown from the list with F6 on: the readout the guide's picture shows.
         k.click(360 + 144 + 11 + 30, 10 + 24 + 17 + 8, repeat=2)
         k.key("F6")
-        shot = k.screen("readout")
-        self.assertEqual(k.table_pixel(shot, 30, 219), (235, 40, 40))
+        k.shows(lambda shot: self.assertEqual(k.table_pixel(shot, 30, 219), (235, 40, 40)), "readout")
 
         # Ctrl+F6: the table correction, kept for the next run and for --werte.
         k.key("ctrl+F6")
