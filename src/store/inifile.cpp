@@ -207,7 +207,9 @@ public:
     }
     static QString keyOf(const QString &name, Encoding encoding)
     {
-        return decode(encode(name.trimmed(), encoding), encoding).toCaseFolded();
+        // Trimmed of blanks as a line's name is, no more: QString::trimmed() would also take a
+        // no-break space, and "Stoß" plus one would find (and overwrite) "Stoß".
+        return keyOf(trimmed(encode(name, encoding)), encoding);
     }
 
 private:

@@ -74,11 +74,15 @@ private slots:
         QTest::newRow("1252 euro sign") << cp + "\x80x=1\r\n" << "€X" << true;
         QTest::newRow("1252 blanks around the name") << cp + "  abc \t=1\r\n" << " ABC " << true;
         QTest::newRow("1252 longer name") << cp + "abc=1\r\n" << "abcd" << false;
+        // A no-break space is no blank: the file keeps it in the name, so the name asked keeps it.
+        QTest::newRow("1252 no-break space ends the name") << cp + "\xDC" "bung\xA0=1\r\n" << "Übung\u00A0" << true;
+        QTest::newRow("1252 no-break space, another name") << cp + "\xDC" "bung=1\r\n" << "Übung\u00A0" << false;
         QTest::newRow("UTF-8 umlaut both ways") << utf + "\xC3\x9C" "BUNG=1\r\n" << "übung" << true;
         QTest::newRow("UTF-8 Kelvin sign in the file") << utf + "\xE2\x84\xAA" "elvin=1\r\n" << "KELVIN" << true;
         QTest::newRow("UTF-8 Kelvin sign asked") << utf + "kelvin=1\r\n" << "\u212Aelvin" << true;
         QTest::newRow("UTF-8 ASCII is not an umlaut") << utf + "uebung=1\r\n" << "übung" << false;
         QTest::newRow("UTF-8 case of ASCII") << utf + "MiXeD=1\r\n" << "mixed" << true;
+        QTest::newRow("UTF-8 no-break space, another name") << utf + "a=1\r\n" << "\u00A0A" << false;
     }
     void namesMatchByOneRule()
     {
