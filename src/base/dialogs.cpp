@@ -36,6 +36,9 @@ Dialogs::Answer QtDialogs::askInRow(const QString &text)
                     QMessageBox::Yes | QMessageBox::YesToAll | QMessageBox::No | QMessageBox::NoToAll, m_parent);
     box.setTextFormat(Qt::PlainText);
     box.setDefaultButton(QMessageBox::Yes);
+    // With two "No" buttons the box picks no escape button itself and then refuses Escape and
+    // its close button.
+    box.setEscapeButton(QMessageBox::No);
     box.button(QMessageBox::YesToAll)->setText(QStringLiteral("Ja, &alle"));
     box.button(QMessageBox::NoToAll)->setText(QStringLiteral("Nein, a&lle"));
     switch (box.exec()) {

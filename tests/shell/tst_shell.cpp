@@ -312,6 +312,31 @@ private slots:
                  qPrintable(texts.join(QLatin1Char('|'))));
     }
 
+    // Escape and the window's close button leave a question of a row as "Nein": the box never
+    // stays open with no way out but a button.
+    void questionInARowClosedIsNo_data()
+    {
+        QTest::addColumn<bool>("escape");
+        QTest::newRow("Escape") << true;
+        QTest::newRow("closed") << false;
+    }
+    void questionInARowClosedIsNo()
+    {
+        QFETCH(bool, escape);
+        QtDialogs dialogs;
+        QTimer::singleShot(0, [&] {
+            auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+            QVERIFY(box);
+            if (escape)
+                QTest::keyClick(box, Qt::Key_Escape);
+            else
+                box->close();
+            if (box->isVisible()) // refused: answered otherwise, so that the test ends
+                box->button(QMessageBox::YesToAll)->click();
+        });
+        QCOMPARE(int(dialogs.askInRow(QStringLiteral("Ersetzen?"))), int(Dialogs::Answer::No));
+    }
+
     // Help leads to the player guide of this copy: beside an unpacked or installed program in
     // share/doc/karomat, or in the build tree's docs folder.
     void helpLeadsToTheGuide()
