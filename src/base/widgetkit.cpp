@@ -11,6 +11,15 @@ QFont interfaceFont(bool bold)
     return f;
 }
 
+QImage imageAtRatio(QSize size, double ratio, QImage::Format format, const QColor &fill)
+{
+    // A hair less than the product, so that a whole number of device pixels is not rounded up.
+    QImage img(int(std::ceil(size.width() * ratio - 1e-9)), int(std::ceil(size.height() * ratio - 1e-9)), format);
+    img.setDevicePixelRatio(ratio);
+    img.fill(fill);
+    return img;
+}
+
 void drawImageArea(QPainter &p, const QRect &area, const QImage &image)
 {
     if (image.devicePixelRatio() == 1) {

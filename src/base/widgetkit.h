@@ -32,6 +32,10 @@ using MouseHandler = std::function<void(const MouseInput &)>;
 // the image's device pixel ratio: a picture at the screen's resolution is shown pixel for pixel.
 void drawImageArea(QPainter &p, const QRect &area, const QImage &image);
 
+// An image of size (in pixels of the program) at ratio device pixels to such a pixel, carrying
+// that ratio, filled with fill.
+QImage imageAtRatio(QSize size, double ratio, QImage::Format format, const QColor &fill);
+
 // The whole pixel under a pointer position. On a screen with several device pixels to a pixel
 // the pointer can stand between whole pixels; every place the program takes in stays whole.
 inline QPointF pixelAt(QPointF pos) { return {std::floor(pos.x() + 1e-6), std::floor(pos.y() + 1e-6)}; }

@@ -1,6 +1,7 @@
 #include "editor/piecepictures.h"
 
 #include "base/assets.h"
+#include "base/widgetkit.h"
 
 #include <QPainter>
 #include <QPainterPath>
@@ -11,18 +12,9 @@ namespace karomat {
 
 namespace {
 
-// An image of w x h table pixels at ratio device pixels each, filled with fill.
-QImage canvas(int w, int h, double ratio, QImage::Format format, const QColor &fill)
-{
-    QImage img(int(std::ceil(w * ratio - 1e-9)), int(std::ceil(h * ratio - 1e-9)), format);
-    img.setDevicePixelRatio(ratio);
-    img.fill(fill);
-    return img;
-}
-
 QImage ball(int w, int h, QRectF disc, QColor colour, double ratio)
 {
-    QImage img = canvas(w, h, ratio, QImage::Format_ARGB32, Qt::transparent);
+    QImage img = imageAtRatio(QSize(w, h), ratio, QImage::Format_ARGB32, Qt::transparent);
     QPainter p(&img);
     p.setRenderHint(QPainter::Antialiasing);
     QRadialGradient g(disc.left() + disc.width() * 0.35, disc.top() + disc.height() * 0.3, disc.width() * 0.7);
@@ -41,7 +33,7 @@ QImage ball(int w, int h, QRectF disc, QColor colour, double ratio)
 template <typename Shade>
 QImage cross(const QColor &ground, double ratio, Shade shade)
 {
-    QImage img = canvas(15, 15, ratio, QImage::Format_ARGB32, ground);
+    QImage img = imageAtRatio(QSize(15, 15), ratio, QImage::Format_ARGB32, ground);
     const int from = int(std::lround(6 * ratio)), to = int(std::lround(8 * ratio));
     for (int i = 0; i < img.width(); ++i)
         for (int t = from; t < to; ++t) {
@@ -84,7 +76,7 @@ QImage drawPiecePicture(int piece, double ratio)
 
 QImage drawHelpFigure(double ratio)
 {
-    QImage img = canvas(52, 80, ratio, QImage::Format_RGB32, QColor(0xF4, 0xF4, 0xEE));
+    QImage img = imageAtRatio(QSize(52, 80), ratio, QImage::Format_RGB32, QColor(0xF4, 0xF4, 0xEE));
     QPainter p(&img);
     p.setRenderHint(QPainter::Antialiasing);
     // The cue over the right shoulder, behind the figure.
@@ -151,7 +143,7 @@ QImage helpFigure(double ratio)
 
 QImage pieceFace(const QImage &picture, const QColor &back, QSize size, double ratio)
 {
-    QImage face = canvas(size.width(), size.height(), ratio, QImage::Format_ARGB32_Premultiplied, Qt::transparent);
+    QImage face = imageAtRatio(size, ratio, QImage::Format_ARGB32_Premultiplied, Qt::transparent);
     QPainter p(&face);
     p.setRenderHint(QPainter::Antialiasing);
     p.setRenderHint(QPainter::SmoothPixmapTransform);

@@ -1,6 +1,7 @@
 #include "editor/tablepicture.h"
 
 #include "base/assets.h"
+#include "base/widgetkit.h"
 #include "store/design.h"
 
 #include <QFont>
@@ -145,10 +146,7 @@ QImage tablePicture(double ratio)
         ensureAssets();
         return QImage(QStringLiteral(":/assets/table.png")).convertToFormat(QImage::Format_RGB32);
     }
-    QImage img(int(std::ceil(TableWidth * ratio - 1e-9)), int(std::ceil(TableHeight * ratio - 1e-9)),
-               QImage::Format_RGB32);
-    img.setDevicePixelRatio(ratio);
-    img.fill(Qt::white);
+    QImage img = imageAtRatio(QSize(TableWidth, TableHeight), ratio, QImage::Format_RGB32, Qt::white);
     QPainter p(&img);
     paintTablePicture(p);
     return img;

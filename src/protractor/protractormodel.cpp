@@ -1,14 +1,10 @@
 #include "protractor/protractormodel.h"
 
+#include "base/widgetkit.h"
+
 #include <cmath>
 
 namespace karomat {
-
-namespace {
-// A picture's size in table pixels, whatever its ratio.
-int TableWidthOf(const QImage &img) { return int(std::lround(img.width() / img.devicePixelRatio())); }
-int TableHeightOf(const QImage &img) { return int(std::lround(img.height() / img.devicePixelRatio())); }
-} // namespace
 
 void ProtractorModel::setUp(QSize area, const QImage &table)
 {
@@ -17,11 +13,7 @@ void ProtractorModel::setUp(QSize area, const QImage &table)
     m_picture1Image = table;
     m_picture3Image = table; // the clean table, before any overlay
     // The protractor is drawn at the table picture's resolution, so the overlay keeps it.
-    m_ratio = table.devicePixelRatio();
-    m_picture2Image = QImage(int(std::ceil(area.width() * m_ratio - 1e-9)), int(std::ceil(area.height() * m_ratio - 1e-9)),
-                             QImage::Format_RGB32);
-    m_picture2Image.setDevicePixelRatio(m_ratio);
-    m_picture2Image.fill(Qt::white);
+    m_picture2Image = imageAtRatio(area, table.devicePixelRatio(), QImage::Format_RGB32, Qt::white);
     m_picture2AutoRedraw = true;
 }
 
@@ -110,11 +102,12 @@ void ProtractorModel::tablePress(bool rightButton)
 
 QRegion ProtractorModel::ShowOverlayAt(int x, int y, const QImage &protractor)
 {
-    layOverlay(m_picture1Image, m_picture3Image, protractor, m_protractorRect, x, y, m_ratio);
+    const double ratio = m_picture3Image.devicePixelRatio();
+    layOverlay(m_picture1Image, m_picture3Image, protractor, m_protractorRect, x, y, ratio);
     // Only where the old and the new overlay lie can the table have changed; between whole
     // device pixels a table pixel's edge may fall inside a device pixel, so one more around.
-    const int margin = m_ratio == std::floor(m_ratio) ? 0 : 1;
-    const QRect tableRect(0, 0, TableWidthOf(m_picture1Image), TableHeightOf(m_picture1Image));
+    const int margin = ratio == std::floor(ratio) ? 0 : 1;
+    const QRect tableRect(QPoint(0, 0), m_picture1Image.deviceIndependentSize().toSize());
     const QRect now = overlayArea(m_protractorRect, x, y).adjusted(-margin, -margin, margin, margin) & tableRect;
     const QRegion changed = QRegion(m_overlayArea) + now;
     m_overlayArea = now;

@@ -38,7 +38,6 @@ public:
     // protractor is drawn and laid at it, while points and the geometry stay in pixels of the
     // table and the protractor area.
     void setUp(QSize area, const QImage &table);
-    double ratio() const { return m_ratio; }
 
     // With the persistent image on, the figure for the arms' angle texts is drawn into it;
     // either way the result says where the handle markers go. The second form sets the texts
@@ -83,7 +82,6 @@ private:
     bool m_picture2AutoRedraw = false;
     QString m_armText[3]; // elements 1 and 2
     QRect m_overlayArea; // where the last overlay lies on the table
-    double m_ratio = 1;   // device pixels to a table pixel in the three pictures
 };
 
 } // namespace karomat

@@ -12,8 +12,8 @@
 #include <QDropEvent>
 #include <QImage>
 #include <QLineEdit>
-#include <QPlainTextEdit>
 #include <QMimeData>
+#include <QPlainTextEdit>
 #include <QPrinter>
 #include <QShortcut>
 
@@ -235,7 +235,7 @@ void Form1::PrintDesigns()
     if (!choice.accepted)
         return;
     SheetOptions options;
-    options.perPage = validSheetsPerPage(choice.perPage) ? choice.perPage : 1;
+    options.perPage = choice.perPage;
     if (printer.outputFormat() == QPrinter::PdfFormat && !printer.outputFileName().isEmpty()) {
         // Into a file: the same safe writer as the command line's.
         const QString error = saveSheetsPdf(printer.outputFileName(), sheets, printer.docName(), printer.pageLayout(),

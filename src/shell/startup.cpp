@@ -1,19 +1,18 @@
 #include "shell/startup.h"
 
+#include "editor/sheet.h"
 #include "shell/commandline.h"
 #include "shell/crc32.h"
 #include "shell/form1.h"
 #include "store/designfile.h"
 
-#include "editor/sheet.h"
-
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
-#include <QFormLayout>
-#include <QGridLayout>
 #include <QDir>
 #include <QFileDialog>
+#include <QFormLayout>
+#include <QGridLayout>
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QLibraryInfo>

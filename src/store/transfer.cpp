@@ -1,7 +1,6 @@
 #include "store/transfer.h"
 
 #include "store/cp1252.h"
-
 #include "store/design.h"
 
 #include <QRegularExpression>
