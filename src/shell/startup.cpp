@@ -5,6 +5,7 @@
 #include "shell/crc32.h"
 #include "shell/form1.h"
 #include "store/designfile.h"
+#include "store/safefile.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -17,10 +18,12 @@
 #include <QPrinter>
 #include <QLibraryInfo>
 #include <QLockFile>
+#include <QScopeGuard>
 #include <QScreen>
 #include <QStandardPaths>
 #include <QStyle>
 #include <QStyleFactory>
+#include <QTimer>
 #include <QTranslator>
 #include <cstdio>
 #include <optional>
@@ -169,6 +172,12 @@ int Main(QApplication &app, const CommandLine &line)
     }
     if (!designs.error.isEmpty()) // the window still shows; saving will say why it cannot
         dialogs.plain(designs.error);
+    // What the design file has to tell comes in the middle of an operation that holds the
+    // file locked: shown once that operation is done.
+    files::setNoticeHandler([&dialogs](const QString &text) {
+        QTimer::singleShot(0, qApp, [&dialogs, text] { dialogs.notice(text); });
+    });
+    const auto quiet = qScopeGuard([] { files::setNoticeHandler(nullptr); });
     // Only the one running instance may clear what a save that was killed left behind.
     modIniFile::RemoveStaleCopies(services.designPath);
 

@@ -24,6 +24,25 @@ QString errorText(int number, const QString &description)
     return QString::number(number) + QLatin1Char(' ') + description;
 }
 
+using karomat::files::FileLock;
+
+// The file as every operation sees it, for a caller that holds its lock: a save that was cut
+// off is put back first. Without the lock nothing is put back: the save may be under way.
+ReadResult readHeld(const QString &path, const FileLock &lock)
+{
+    if (lock.held())
+        karomat::files::recover(path);
+    return karomat::files::readRegularFile(path);
+}
+
+// The lock for reading: exclusive while a journal waits, as putting it back writes. When
+// another process holds the file past the wait, it is read all the same: a save beside the
+// file is never seen half-written, and the file only goes unrepaired this once.
+FileLock lockForReading(const QString &path)
+{
+    return karomat::files::lockFile(path, karomat::files::hasJournal(path) ? FileLock::Exclusive : FileLock::Shared);
+}
+
 // The file's bytes, or nullopt when it is no regular file that can be read.
 std::optional<QByteArray> readWhole(const QString &path)
 {
@@ -45,17 +64,27 @@ QString replaceFile(const QString &path, const karomat::ini::Pieces &contents)
     // the file; a file that may be written is then written in place, under a journal.
     const QByteArray name = QFile::encodeName(target);
     const QByteArray folder = QFile::encodeName(QFileInfo(target).absolutePath());
+    // So is a club's file whose group a new copy could not keep (it is not ours): written
+    // in place, it stays readable and writable for the club's members.
     struct stat st;
     if (::lstat(name.constData(), &st) == 0 && S_ISREG(st.st_mode) && (st.st_mode & S_IWUSR)
-        && ::access(name.constData(), W_OK) == 0 && ::access(folder.constData(), W_OK) != 0)
+        && ::access(name.constData(), W_OK) == 0
+        && (::access(folder.constData(), W_OK) != 0 || !karomat::files::canKeepGroup(target)))
         return karomat::files::replaceInPlace(target, karomat::ini::joined(contents));
     return karomat::files::replaceWhole(target, contents);
 }
 
-// The file's bytes, empty when there is none yet; nullopt with error when it cannot be read.
-std::optional<QByteArray> existingOrEmpty(const QString &path, QString &error)
+// The lock for a change: from reading the file to writing it back, no other process or user
+// changes it in between. "" in error, or why the file stayed taken.
+FileLock lockForChange(const QString &path, QString &error)
 {
-    ReadResult read = ReadDesignFile(path);
+    return karomat::files::lockFile(path, FileLock::Exclusive, karomat::files::LockWaitMilliseconds, &error);
+}
+
+// The file's bytes, empty when there is none yet; nullopt with error when it cannot be read.
+std::optional<QByteArray> existingOrEmpty(const QString &path, const FileLock &lock, QString &error)
+{
+    ReadResult read = readHeld(path, lock);
     if (read.status == ReadResult::Missing) {
         // A link that leads nowhere is not a missing file: saving would not make one.
         if (karomat::files::resolveLinks(path, &error).isEmpty())
@@ -77,7 +106,10 @@ QString WriteIniValue(const QString &section, const QString &key, const QString 
     if (const QString why = karomat::ini::refusal(section, key, value); !why.isEmpty())
         return errorText(EINVAL, why);
     QString error;
-    const auto old = existingOrEmpty(path, error);
+    const FileLock lock = lockForChange(path, error);
+    if (!error.isEmpty())
+        return error;
+    const auto old = existingOrEmpty(path, lock, error);
     if (!old)
         return error;
     if (const QString why = karomat::encodingProblem(key, karomat::ini::detectEncoding(*old)); !why.isEmpty())
@@ -91,7 +123,10 @@ QString WriteIniValues(const QList<karomat::ini::Entry> &entries, const QString 
         if (const QString why = karomat::ini::refusal(e.section, e.key, e.value); !why.isEmpty())
             return errorText(EINVAL, why);
     QString error;
-    const auto old = existingOrEmpty(path, error);
+    const FileLock lock = lockForChange(path, error);
+    if (!error.isEmpty())
+        return error;
+    const auto old = existingOrEmpty(path, lock, error);
     if (!old)
         return error;
     const karomat::ini::Encoding encoding = karomat::ini::detectEncoding(*old);
@@ -112,7 +147,10 @@ QList<bool> ContainsIniKeys(const QList<karomat::ini::Entry> &entries, const QSt
 QString DeleteIniKey(const QString &section, const QString &key, const QString &path)
 {
     QString error;
-    const auto old = existingOrEmpty(path, error);
+    const FileLock lock = lockForChange(path, error);
+    if (!error.isEmpty())
+        return error;
+    const auto old = existingOrEmpty(path, lock, error);
     if (!old)
         return error;
     const auto changed = karomat::ini::deleteKeyPieces(*old, section, key);
@@ -137,8 +175,8 @@ bool FileExists(const QString &path)
 // Every operation on the file comes here first, so none sees a file half written in place.
 ReadResult ReadDesignFile(const QString &path)
 {
-    karomat::files::recover(path);
-    return karomat::files::readRegularFile(path);
+    const FileLock lock = lockForReading(path);
+    return readHeld(path, lock);
 }
 
 Listing ReadDesignNames(const QString &path, const QString &cushionText)
@@ -155,7 +193,11 @@ Listing ReadDesignNames(const QString &path, const QString &cushionText)
 
 int RemoveStaleCopies(const QString &path, int minAgeSeconds)
 {
-    karomat::files::recover(path);
+    if (karomat::files::hasJournal(path)) {
+        const FileLock lock = karomat::files::lockFile(path, FileLock::Exclusive);
+        if (lock.held())
+            karomat::files::recover(path);
+    }
     // The copies lie beside the file a link leads to.
     const QString target = karomat::files::resolveLinks(path);
     const QFileInfo design(target.isEmpty() ? path : target);

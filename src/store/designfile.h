@@ -14,7 +14,10 @@ namespace modIniFile {
 // folder that may not be written, a file that may is written in place under a journal of its
 // old bytes, so that a cut-off save is put back the next time the file is used. A link is
 // followed; a link in a circle or to nowhere, a folder, a FIFO or a device is refused. A
-// section, key or value that would not read back as itself is refused.
+// section, key or value that would not read back as itself is refused. A club's file that
+// several members save: each change holds the file's lock from reading it to writing it back,
+// so no save undoes another; while another process holds it longer than a few seconds, the
+// text says so and nothing is written.
 QString WriteIniValue(const QString &section, const QString &key, const QString &value,
                       const QString &path);
 // Many designs in one write of the file, by the same rules as WriteIniValue.

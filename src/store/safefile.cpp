@@ -1,6 +1,8 @@
 #include "store/safefile.h"
 
 #include <QCryptographicHash>
+#include <QDateTime>
+#include <QElapsedTimer>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -12,6 +14,9 @@
 #include <climits>
 #include <cstdlib>
 #include <cstring>
+#include <cstdio>
+#include <utility>
+#include <vector>
 #include <optional>
 #include <fcntl.h>
 #include <sys/file.h>
@@ -86,6 +91,8 @@ public:
             ::close(m_fd);
         m_fd = fd;
     }
+    // Hands the descriptor over: it is no longer closed here.
+    int release() { return std::exchange(m_fd, -1); }
     // Closes now and says whether the system took all of it (0) or why not.
     int close()
     {
@@ -223,14 +230,16 @@ QString ensureJournalFolder()
     return folder;
 }
 
-constexpr QByteArrayView JournalMagic("KRMJRNL1");
-constexpr qsizetype JournalFixed = 8 + 4 + 8 + 8 + 32; // up to the path
+constexpr QByteArrayView JournalMagic("KRMJRNL2");
+constexpr QByteArrayView FirstJournalMagic("KRMJRNL1"); // with a hash of the new bytes only
+constexpr qsizetype JournalFixed = 8 + 4 + 8 + 8; // up to the path
+constexpr qsizetype FirstJournalFixed = JournalFixed + 32;
 constexpr qsizetype HashSize = 32;
 
 QByteArray journalBytes(const QByteArray &canonical, const QByteArray &old, const QByteArray &contents)
 {
     QByteArray out;
-    out.reserve(JournalFixed + canonical.size() + old.size() + HashSize);
+    out.reserve(JournalFixed + canonical.size() + old.size() + contents.size() + HashSize);
     out += JournalMagic;
     char number[8];
     qToLittleEndian<quint32>(quint32(canonical.size()), number);
@@ -239,45 +248,95 @@ QByteArray journalBytes(const QByteArray &canonical, const QByteArray &old, cons
     out.append(number, 8);
     qToLittleEndian<quint64>(quint64(contents.size()), number);
     out.append(number, 8);
-    out += sha256(contents);
     out += canonical;
     out += old;
+    out += contents;
     out += sha256(out);
     return out;
 }
 
 struct Journal {
-    QByteArray path, old, newHash;
-    qint64 newSize = 0;
+    QByteArray path, old;
+    std::optional<QByteArray> written; // the new bytes; a journal of the first layout has only
+    QByteArray writtenHash;            // their hash
+    qint64 writtenSize = 0;
 };
 
 // The journal's parts, or nothing when it is torn: cut short, or its checksum does not fit.
 std::optional<Journal> parseJournal(const QByteArray &bytes)
 {
-    if (bytes.size() < JournalFixed + HashSize || !bytes.startsWith(JournalMagic))
+    const bool first = bytes.startsWith(FirstJournalMagic);
+    const qsizetype fixed = first ? FirstJournalFixed : JournalFixed;
+    if (bytes.size() < fixed + HashSize || !(first || bytes.startsWith(JournalMagic)))
         return std::nullopt;
     const char *d = bytes.constData();
     const quint64 pathSize = qFromLittleEndian<quint32>(d + 8);
     const quint64 oldSize = qFromLittleEndian<quint64>(d + 12);
     const quint64 newSize = qFromLittleEndian<quint64>(d + 20);
-    const quint64 body = quint64(bytes.size() - JournalFixed - HashSize);
-    if (pathSize > body || oldSize != body - pathSize || newSize > quint64(MaxDesignFileBytes))
+    const quint64 body = quint64(bytes.size() - fixed - HashSize);
+    if (pathSize > body || oldSize > body - pathSize || newSize > quint64(MaxDesignFileBytes)
+        || body - pathSize - oldSize != (first ? 0 : newSize))
         return std::nullopt;
     const QByteArrayView all(bytes);
     if (sha256(all.first(bytes.size() - HashSize)) != all.last(HashSize))
         return std::nullopt;
     Journal j;
-    j.newSize = qint64(newSize);
-    j.newHash = all.sliced(28, HashSize).toByteArray();
-    j.path = all.sliced(JournalFixed, qsizetype(pathSize)).toByteArray();
-    j.old = all.sliced(JournalFixed + qsizetype(pathSize), qsizetype(oldSize)).toByteArray();
+    j.writtenSize = qint64(newSize);
+    j.path = all.sliced(fixed, qsizetype(pathSize)).toByteArray();
+    j.old = all.sliced(fixed + qsizetype(pathSize), qsizetype(oldSize)).toByteArray();
+    if (first)
+        j.writtenHash = all.sliced(28, HashSize).toByteArray();
+    else
+        j.written = all.sliced(fixed + qsizetype(pathSize + oldSize), qsizetype(newSize)).toByteArray();
     return j;
+}
+
+// Whether folder is one saving would put a journal in: a folder (no link to one) of the
+// user's own that nobody else may write.
+bool isOwnPrivateFolder(const QString &folder)
+{
+    struct stat st;
+    return ::lstat(QFile::encodeName(folder).constData(), &st) == 0 && S_ISDIR(st.st_mode)
+           && st.st_uid == ::geteuid() && (st.st_mode & (S_IWGRP | S_IWOTH)) == 0;
 }
 
 void removeJournal(const QString &journal)
 {
     ::unlink(QFile::encodeName(journal).constData());
     syncFolder(QFileInfo(journal).absolutePath());
+}
+
+NoticeHandler &noticeHandler()
+{
+    static NoticeHandler handler;
+    return handler;
+}
+
+void tell(const QString &text)
+{
+    if (const NoticeHandler &handler = noticeHandler())
+        handler(text);
+    else
+        std::fprintf(stderr, "%s\n", text.toLocal8Bit().constData());
+}
+
+// Moves a journal that no longer fits its file out of recover()'s way, keeping its bytes.
+QString keepAside(const QString &journal)
+{
+    const QString base = journal.chopped(int(qstrlen(".journal")));
+    const QString stamp = QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd-HHmmss"));
+    for (int n = 0; n < 100; ++n) {
+        const QString aside = base + QLatin1Char('.') + stamp + (n ? QStringLiteral("-%1").arg(n) : QString())
+                              + QStringLiteral(".beiseite");
+        // link + unlink rather than rename: an older copy of the same second is not replaced.
+        if (::link(QFile::encodeName(journal).constData(), QFile::encodeName(aside).constData()) == 0) {
+            removeJournal(journal);
+            return aside;
+        }
+        if (errno != EEXIST)
+            break;
+    }
+    return QString();
 }
 
 // Puts old back into the open file fd; 0, or why not.
@@ -288,16 +347,6 @@ int putBack(int fd, const QByteArray &old)
     if (::ftruncate(fd, off_t(old.size())) != 0)
         return errno;
     return syncFile(fd);
-}
-
-// Whether the open file fd holds exactly the bytes of size and hash.
-bool holds(int fd, qint64 size, const QByteArray &hash)
-{
-    struct stat st;
-    if (::fstat(fd, &st) != 0 || st.st_size != size)
-        return false;
-    QByteArray bytes;
-    return readAll(fd, size, size, bytes) == 0 && bytes.size() == size && sha256(bytes) == hash;
 }
 
 QString randomSuffix()
@@ -432,10 +481,15 @@ QString replaceWhole(const QString &path, const QList<QByteArray> &pieces)
         return saveError(why, target);
     };
     if (exists) {
-        // Another owner's file stays theirs where we may say so (as root); the bits after that,
-        // as changing the owner clears some of them.
-        if (st.st_uid != ::geteuid() || st.st_gid != ::getegid())
-            (void)!::fchown(fd.get(), st.st_uid, st.st_gid);
+        // Another owner's file stays theirs where we may say so (as root); its group stays
+        // where we are a member of it, so a club's members keep their access. The bits after
+        // that, as changing the owner or group clears some of them.
+        if (::geteuid() == 0) {
+            if (st.st_uid != ::geteuid() || st.st_gid != ::getegid())
+                (void)!::fchown(fd.get(), st.st_uid, st.st_gid);
+        } else if (st.st_gid != ::getegid()) {
+            (void)!::fchown(fd.get(), uid_t(-1), st.st_gid);
+        }
         if (::fchmod(fd.get(), st.st_mode & 07777) != 0)
             return fail(errno);
     }
@@ -484,6 +538,33 @@ QString journalPath(const QString &path)
     return journalOf(canonicalOrAbsolute(target.isEmpty() ? path : target));
 }
 
+bool isCutOffWrite(QByteArrayView file, QByteArrayView old, QByteArrayView written)
+{
+    // The longest stretch of old bytes from the start, then of written ones, then old ones to
+    // the end: a longer first stretch never hides a shorter one that would fit too.
+    const auto matching = [&file](QByteArrayView with, qsizetype from) {
+        const qsizetype end = std::min(file.size(), with.size());
+        while (from < end && file[from] == with[from])
+            ++from;
+        return from;
+    };
+    const qsizetype oldPart = matching(old, 0);
+    const qsizetype writtenPart = matching(written, oldPart);
+    return matching(old, writtenPart) == file.size();
+}
+
+bool hasJournal(const QString &path)
+{
+    const QString target = resolveLinks(path);
+    if (target.isEmpty())
+        return false;
+    const QString journal = journalOf(canonicalOrAbsolute(target));
+    struct stat st;
+    return !journal.isEmpty() && ::lstat(QFile::encodeName(journal).constData(), &st) == 0;
+}
+
+void setNoticeHandler(NoticeHandler handler) { noticeHandler() = std::move(handler); }
+
 bool recover(const QString &path)
 {
     const QString target = resolveLinks(path);
@@ -494,6 +575,32 @@ bool recover(const QString &path)
     struct stat st;
     if (journal.isEmpty() || ::lstat(QFile::encodeName(journal).constData(), &st) != 0)
         return true; // the usual case: nothing was cut off
+
+    // Only what the user alone can have written is applied: a journal planted in a folder
+    // others may write, or reached through a link, could replace the file with anything.
+    const QString folder = journalFolder();
+    if (!isOwnPrivateFolder(QFileInfo(folder).absolutePath()) || !isOwnPrivateFolder(folder))
+        return true;
+    QByteArray bytes;
+    {
+        Fd j(openFile(journal, O_RDONLY | O_NOFOLLOW | O_NONBLOCK));
+        if (!j.valid())
+            return errno == ELOOP || errno == ENOENT; // a link is not applied, a missing one is gone
+        if (::fstat(j.get(), &st) != 0 || !S_ISREG(st.st_mode) || st.st_uid != ::geteuid()
+            || (st.st_mode & (S_IWGRP | S_IWOTH)) != 0)
+            return true;
+        const qint64 limit = 2 * MaxDesignFileBytes + FirstJournalFixed + HashSize + 64 * 1024;
+        if (readAll(j.get(), st.st_size, limit, bytes) != 0)
+            return false;
+    }
+    const auto parsed = parseJournal(bytes);
+    if (!parsed) {
+        // Torn: it was cut off while it was written, before the file itself was touched.
+        removeJournal(journal);
+        return true;
+    }
+    if (parsed->path != QFile::encodeName(canonical))
+        return true; // another file's, under the same name by chance: not ours to apply
 
     Fd fd(openFile(target, O_RDWR | O_NONBLOCK));
     if (!fd.valid()) {
@@ -508,22 +615,28 @@ bool recover(const QString &path)
         removeJournal(journal);
         return true;
     }
-    // A writer that is still at work holds the lock; its journal is no leftover.
-    if (::flock(fd.get(), LOCK_EX | LOCK_NB) != 0)
+    QByteArray now;
+    if (readAll(fd.get(), st.st_size, MaxDesignFileBytes, now) != 0)
         return false;
-    const ReadResult read = readRegularFile(journal, MaxDesignFileBytes + JournalFixed + HashSize + 64 * 1024);
-    if (read.status == ReadResult::Missing)
-        return true;
-    const auto parsed = read.ok() ? parseJournal(read.bytes) : std::nullopt;
-    if (!parsed) {
-        // Torn: it was cut off while it was written, before the file itself was touched.
-        removeJournal(journal);
-        return true;
+    const bool whole = now == parsed->old
+                       || (parsed->written ? now == *parsed->written
+                                           : now.size() == parsed->writtenSize && sha256(now) == parsed->writtenHash);
+    if (!whole) {
+        if (!parsed->written || !isCutOffWrite(now, parsed->old, *parsed->written)) {
+            // Changed since the save was cut off: by hand, or by a club mate whose save
+            // finished. Putting the old bytes back would undo that.
+            const QString aside = keepAside(journal);
+            if (aside.isEmpty())
+                return false;
+            tell(QStringLiteral("Eine Speicherung in die Design-Datei %1 wurde abgebrochen, und die Datei wurde "
+                                "seither geändert (von Hand oder von einem anderen Programm). Die Datei bleibt, wie "
+                                "sie ist. Die Sicherung von damals liegt unter %2.")
+                     .arg(target, aside));
+            return true;
+        }
+        if (putBack(fd.get(), parsed->old) != 0)
+            return false;
     }
-    if (parsed->path != QFile::encodeName(canonical))
-        return true; // another file's, under the same name by chance: not ours to apply
-    if (!holds(fd.get(), parsed->newSize, parsed->newHash) && putBack(fd.get(), parsed->old) != 0)
-        return false;
     removeJournal(journal);
     return true;
 }
@@ -547,15 +660,14 @@ QString replaceInPlace(const QString &path, const QByteArray &contents)
         const ReadResult why = notRegular(st.st_mode, target);
         return errorText(why.errorNumber, why.error);
     }
-    if (::flock(fd.get(), LOCK_EX | LOCK_NB) != 0)
-        return saveError(errno, target);
     QByteArray old;
     if (const int e = readAll(fd.get(), st.st_size, MaxDesignFileBytes, old))
         return saveError(e, target);
     if (old.size() > MaxDesignFileBytes)
         return errorText(EFBIG, tooLarge(MaxDesignFileBytes, target).error);
 
-    // The old bytes are safe on the disk before the first byte of the file changes.
+    // The old bytes are safe on the disk before the first byte of the file changes; the new
+    // ones too, so that recovery can tell a cut-off write from a change made since.
     const QString folder = ensureJournalFolder();
     if (folder.isEmpty())
         return errorText(EACCES, QStringLiteral("Der eigene Ordner für die Sicherung beim Speichern fehlt oder gehört "
@@ -564,7 +676,10 @@ QString replaceInPlace(const QString &path, const QByteArray &contents)
     const QString canonical = canonicalOrAbsolute(target);
     const QString journal = journalOf(canonical);
     {
-        Fd j(openFile(journal, O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW, 0600));
+        // Whatever lies under that name in the private folder (a journal recovery did not
+        // accept) is replaced, not written into.
+        ::unlink(QFile::encodeName(journal).constData());
+        Fd j(openFile(journal, O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW, 0600));
         int e = j.valid() ? 0 : errno;
         if (!e)
             e = writeAll(j.get(), journalBytes(QFile::encodeName(canonical), old, contents), 0);
@@ -591,6 +706,94 @@ QString replaceInPlace(const QString &path, const QByteArray &contents)
     if (!e || putBack(fd.get(), old) == 0)
         removeJournal(journal);
     return e ? saveError(e, target) : QString();
+}
+
+FileLock::FileLock(FileLock &&other) noexcept : m_fd(std::exchange(other.m_fd, -1)) {}
+
+FileLock &FileLock::operator=(FileLock &&other) noexcept
+{
+    if (this != &other) {
+        if (m_fd >= 0)
+            ::close(m_fd);
+        m_fd = std::exchange(other.m_fd, -1);
+    }
+    return *this;
+}
+
+FileLock::~FileLock()
+{
+    if (m_fd >= 0)
+        ::close(m_fd); // which releases the lock
+}
+
+FileLock lockFile(const QString &path, FileLock::Kind kind, int waitMs, QString *error)
+{
+    const QString target = resolveLinks(path);
+    if (target.isEmpty())
+        return FileLock();
+    const QString folder = QFileInfo(target).absolutePath();
+    const QByteArray targetName = QFile::encodeName(target);
+    const int operation = (kind == FileLock::Exclusive ? LOCK_EX : LOCK_SH) | LOCK_NB;
+    QElapsedTimer waited;
+    waited.start();
+    for (int pause = 1;; pause = std::min(pause * 2, 10)) {
+        // The file itself, or its folder while it is not there: whoever makes it holds that.
+        bool onFolder = false;
+        Fd fd(openFile(target, O_RDONLY | O_NONBLOCK));
+        if (!fd.valid()) {
+            if (errno != ENOENT)
+                return FileLock();
+            onFolder = true;
+            fd.reset(openFile(folder, O_RDONLY | O_DIRECTORY));
+            if (!fd.valid())
+                return FileLock();
+        }
+        struct stat held;
+        if (::fstat(fd.get(), &held) != 0 || !(onFolder ? S_ISDIR(held.st_mode) : S_ISREG(held.st_mode)))
+            return FileLock();
+        if (::flock(fd.get(), operation) == 0) {
+            // A save that renamed a new file over the one locked, or made the file while we
+            // waited on the folder, leaves a lock on something no longer in use: take the new one.
+            struct stat now;
+            const int found = ::stat(targetName.constData(), &now);
+            if (onFolder ? found != 0 && errno == ENOENT
+                         : found == 0 && now.st_dev == held.st_dev && now.st_ino == held.st_ino) {
+                const int locked = fd.get();
+                fd.release();
+                return FileLock(locked);
+            }
+            continue;
+        }
+        if (errno != EWOULDBLOCK && errno != EINTR)
+            return FileLock(); // a file system without locks: as before there were any
+        if (waited.elapsed() >= waitMs) {
+            if (error)
+                *error = errorText(EWOULDBLOCK,
+                                   QStringLiteral("Die Design-Datei wird gerade von einem anderen Programm gespeichert "
+                                                  "und ist nach %1 Sekunden noch nicht frei. Bitte gleich noch einmal "
+                                                  "versuchen: %2")
+                                       .arg(waitMs / 1000)
+                                       .arg(target));
+            return FileLock();
+        }
+        ::usleep(useconds_t(pause) * 1000);
+    }
+}
+
+bool canKeepGroup(const QString &path)
+{
+    const QString target = resolveLinks(path);
+    struct stat st;
+    if (target.isEmpty() || ::stat(QFile::encodeName(target).constData(), &st) != 0)
+        return true; // nothing there to keep
+    if (::geteuid() == 0 || st.st_gid == ::getegid())
+        return true;
+    const int count = ::getgroups(0, nullptr);
+    if (count <= 0)
+        return false;
+    std::vector<gid_t> groups(static_cast<std::size_t>(count));
+    const int n = ::getgroups(count, groups.data());
+    return n > 0 && std::find(groups.begin(), groups.begin() + n, st.st_gid) != groups.begin() + n;
 }
 
 } // namespace karomat::files

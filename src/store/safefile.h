@@ -4,6 +4,7 @@
 #include <QByteArray>
 #include <QList>
 #include <QString>
+#include <functional>
 
 namespace karomat::files {
 
@@ -28,7 +29,8 @@ ReadResult readRegularFile(const QString &path, qint64 maxBytes = MaxDesignFileB
 // number, one blank and a German description, and the file is as it was.
 // A link is followed: its target is replaced and the link stays. A link that leads in a circle
 // or nowhere, a folder or any other file that is not a regular one is refused, and so is a
-// file without write permission for its owner. The new file keeps the old one's permissions.
+// file without write permission for its owner. The new file keeps the old one's permissions
+// and its group (where we may give it that group; see canKeepGroup); its owner only as root.
 QString replaceWhole(const QString &path, const QByteArray &contents);
 // The same for contents given as pieces, written one after the other.
 QString replaceWhole(const QString &path, const QList<QByteArray> &pieces);
@@ -47,25 +49,80 @@ QString canonicalOrAbsolute(const QString &path);
 bool isTemporaryCopyName(const QString &name, const QString &fileName);
 
 // Writes contents into the file itself, for a file that may be written in a folder that may
-// not, where no copy can be made beside it. The old bytes go to a journal in the user's own
-// folder first (see journalPath), so a save cut off at any moment leaves a file that
-// recover() turns back into the old one. A write that fails puts the old bytes back at once.
-// Same result text as replaceWhole.
+// not, where no copy can be made beside it. The old and the new bytes go to a journal in the
+// user's own folder first (see journalPath), so a save cut off at any moment leaves a file
+// that recover() turns back into the old one. A write that fails puts the old bytes back at
+// once. Same result text as replaceWhole. Call it with the file locked (lockFile, Exclusive).
 QString replaceInPlace(const QString &path, const QByteArray &contents);
 
-// Finishes what an in-place write that was cut off left: a whole journal puts the old bytes
-// back (unless the file is whole new already), a torn one is removed, as the write had not
-// begun. Costs one stat when there is no journal. False when a journal is left that could not
-// be applied (the file cannot be written now; a later call tries again).
+// Whether file is what writing written over old in place left when it was cut off, or what
+// putting old back over that left: the old bytes, then written ones, then old ones again, each
+// at its own offset. The old and the written bytes themselves count too.
+bool isCutOffWrite(QByteArrayView file, QByteArrayView old, QByteArrayView written);
+
+// Finishes what an in-place write that was cut off left. The journal is applied only to the
+// file it was written for while that file is still what the write left (isCutOffWrite): a
+// cut-off write is turned back into the old bytes, the old or the new file stays. A file
+// changed since (by hand, or by a club mate's save) is left alone; the journal is then kept
+// aside under another name, and the player is told once (see setNoticeHandler). A journal
+// that is torn goes, as the write had not begun. A journal in a folder or of a file that
+// saving would not accept (a link, someone else's, writable by others) is neither read nor
+// touched. Costs one stat when there is no journal. Call it with the file locked (lockFile,
+// Exclusive). False when a journal is left that could not be applied (the file cannot be
+// written now; a later call tries again).
 bool recover(const QString &path);
+// Whether an in-place write of this file left a journal (one stat).
+bool hasJournal(const QString &path);
+
+// What the player should hear of that no operation's result can carry: a journal kept aside.
+// By default it goes to standard error; the window shows it in a message box.
+using NoticeHandler = std::function<void(const QString &text)>;
+void setNoticeHandler(NoticeHandler handler);
 
 // The user's private journal folder: $XDG_STATE_HOME/karomat/journal, by default
 // ~/.local/state/karomat/journal.
 QString journalFolder();
 // The journal of the file at path: the folder above, the SHA-256 of the file's canonical path
 // (first 32 hex digits) and ".journal". Its layout, numbers little-endian:
-//   "KRMJRNL1", u32 path length P, u64 old size O, u64 new size N, 32 bytes SHA-256 of the new
-//   contents, P bytes canonical path, O old bytes, 32 bytes SHA-256 of everything before.
+//   "KRMJRNL2", u32 path length P, u64 old size O, u64 new size N, P bytes canonical path,
+//   O old bytes, N new bytes, 32 bytes SHA-256 of everything before.
+// Journals of the first layout ("KRMJRNL1": a SHA-256 of the new bytes instead of the bytes
+// themselves) are still read.
 QString journalPath(const QString &path);
+
+// A lock that several processes and users take on one design file, so that each
+// read-modify-write of it follows the one before instead of undoing it. It is an advisory
+// lock (flock) on the file itself, which works in folders that may not be written; while the
+// file does not exist yet, on its folder. Released when it goes out of scope.
+class FileLock {
+public:
+    enum Kind { Shared, Exclusive };
+    FileLock() = default;
+    FileLock(FileLock &&other) noexcept;
+    FileLock &operator=(FileLock &&other) noexcept;
+    FileLock(const FileLock &) = delete;
+    FileLock &operator=(const FileLock &) = delete;
+    ~FileLock();
+    bool held() const { return m_fd >= 0; }
+
+private:
+    friend FileLock lockFile(const QString &, FileLock::Kind, int, QString *);
+    explicit FileLock(int fd) : m_fd(fd) {}
+    int m_fd = -1;
+};
+
+// How long an operation waits for another one's lock before it tells the player.
+constexpr int LockWaitMilliseconds = 5000;
+
+// Takes the lock on the file that path names (links followed), waiting at most waitMs while
+// another process holds it. Without error, a lock that is not held means there is nothing to
+// lock (no such folder, a file that cannot be opened): the operation then reports that itself.
+// When the wait runs out, error holds an error number and a German description.
+FileLock lockFile(const QString &path, FileLock::Kind kind, int waitMs = LockWaitMilliseconds,
+                  QString *error = nullptr);
+
+// Whether replaceWhole can keep the group of the existing file at path: the file is ours to
+// give any group (as root), already has our group, or has one we are a member of.
+bool canKeepGroup(const QString &path);
 
 } // namespace karomat::files

@@ -6,6 +6,7 @@
 
 #include <QCryptographicHash>
 #include <QDir>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QtEndian>
@@ -23,6 +24,21 @@ QByteArray sha256(const QByteArray &b) { return QCryptographicHash::hash(b, QCry
 // A journal as its layout is documented, written here on its own so that the layout stays
 // what journals left by an earlier run of the program hold.
 QByteArray journalFor(const QByteArray &canonical, const QByteArray &old, const QByteArray &contents)
+{
+    QByteArray out("KRMJRNL2");
+    char n[8];
+    qToLittleEndian<quint32>(quint32(canonical.size()), n);
+    out.append(n, 4);
+    qToLittleEndian<quint64>(quint64(old.size()), n);
+    out.append(n, 8);
+    qToLittleEndian<quint64>(quint64(contents.size()), n);
+    out.append(n, 8);
+    out += canonical + old + contents;
+    return out + sha256(out);
+}
+
+// The first layout, with only a hash of the new bytes, as an older Karomat left it.
+QByteArray firstJournalFor(const QByteArray &canonical, const QByteArray &old, const QByteArray &contents)
 {
     QByteArray out("KRMJRNL1");
     char n[8];
@@ -243,24 +259,39 @@ private slots:
         QCOMPARE(isTemporaryCopyName(name, QStringLiteral("Karomat.ini")), ours);
     }
 
-    // A journal left by an in-place write that was cut off: whole, it puts the old bytes back;
-    // torn, the write had not begun and it just goes.
+    // A journal left by an in-place write that was cut off is applied only to the file as the
+    // write left it: the old bytes, the new ones, or a write cut off anywhere (the old bytes
+    // come back). A file changed since keeps that change; the journal is put aside and the
+    // player told, once. A torn journal goes, as the write had not begun.
     void journalIsApplied_data()
     {
         QTest::addColumn<QString>("journal");
-        QTest::addColumn<QByteArray>("file");     // what the cut-off write left
+        QTest::addColumn<QByteArray>("file");     // what the cut-off write left, and what came since
         QTest::addColumn<QByteArray>("expected"); // after recover()
         QTest::addColumn<bool>("journalStays");
-        const QByteArray old("[a]\r\nk=old\r\n"), written("[a]\r\nk=new, longer\r\n");
-        QTest::newRow("torn file, whole journal") << "whole" << written.left(9) << old << false;
-        QTest::newRow("file longer than before") << "whole" << QByteArray(written).replace("new", "NEW") << old << false;
-        QTest::newRow("nothing written yet") << "whole" << old << old << false;
-        QTest::newRow("write complete") << "whole" << written << written << false;
-        QTest::newRow("journal cut short") << "cut" << old << old << false;
-        QTest::newRow("journal with a wrong byte") << "flipped" << old << old << false;
-        QTest::newRow("journal of another file") << "other path" << written.left(9) << written.left(9) << true;
-        QTest::newRow("empty journal") << "empty" << old << old << false;
-        QTest::newRow("file removed since") << "whole" << QByteArray() << QByteArray("<missing>") << false;
+        QTest::addColumn<bool>("putAside");
+        const QByteArray old("[a]\r\nk=old\r\nm=1\r\n"), written("[a]\r\nk=new, longer\r\nm=1\r\n");
+        QTest::newRow("nothing written yet") << "whole" << old << old << false << false;
+        QTest::newRow("write complete") << "whole" << written << written << false << false;
+        QTest::newRow("new bytes up to a point, old after") << "whole" << written.left(9) + old.mid(9) << old << false
+                                                           << false;
+        QTest::newRow("new bytes past the old end") << "whole" << written.left(old.size() + 2) << old << false << false;
+        QTest::newRow("putting back cut off") << "whole" << old.left(10) + written.mid(10) << old << false << false;
+        QTest::newRow("new plus a hand-added line")
+            << "whole" << written + "z=von Hand\r\n" << written + "z=von Hand\r\n" << false << true;
+        QTest::newRow("old plus a club mate's design")
+            << "whole" << old + "b=Vereinskamerad\r\n" << old + "b=Vereinskamerad\r\n" << false << true;
+        QTest::newRow("a changed byte in the new bytes") << "whole" << QByteArray(written).replace("new", "NEW")
+                                                         << QByteArray(written).replace("new", "NEW") << false << true;
+        QTest::newRow("journal cut short") << "cut" << old << old << false << false;
+        QTest::newRow("journal with a wrong byte") << "flipped" << old << old << false << false;
+        QTest::newRow("journal of another file") << "other path" << written.left(9) << written.left(9) << true << false;
+        QTest::newRow("empty journal") << "empty" << old << old << false << false;
+        QTest::newRow("file removed since") << "whole" << QByteArray() << QByteArray("<missing>") << false << false;
+        QTest::newRow("first layout, write complete") << "first" << written << written << false << false;
+        QTest::newRow("first layout, nothing written") << "first" << old << old << false << false;
+        // Without the new bytes a cut-off write cannot be told from a change: kept as it is.
+        QTest::newRow("first layout, anything else") << "first" << written.left(9) << written.left(9) << false << true;
     }
     void journalIsApplied()
     {
@@ -268,11 +299,14 @@ private slots:
         QFETCH(QByteArray, file);
         QFETCH(QByteArray, expected);
         QFETCH(bool, journalStays);
-        const QByteArray old("[a]\r\nk=old\r\n"), written("[a]\r\nk=new, longer\r\n");
+        QFETCH(bool, putAside);
+        const QByteArray old("[a]\r\nk=old\r\nm=1\r\n"), written("[a]\r\nk=new, longer\r\nm=1\r\n");
         if (QTest::currentDataTag() != QByteArray("file removed since"))
             writeFile(path, file);
         const QByteArray canonical = QFile::encodeName(QFileInfo(dir.path()).canonicalFilePath() + "/Karomat.ini");
-        QByteArray bytes = journalFor(journal == QLatin1String("other path") ? canonical + "x" : canonical, old, written);
+        QByteArray bytes = journal == QLatin1String("first")
+                               ? firstJournalFor(canonical, old, written)
+                               : journalFor(journal == QLatin1String("other path") ? canonical + "x" : canonical, old, written);
         if (journal == QLatin1String("cut"))
             bytes.chop(1);
         else if (journal == QLatin1String("flipped"))
@@ -283,10 +317,133 @@ private slots:
         const QString j = journalPath(path);
         QVERIFY(j.startsWith(journalFolder() + QLatin1Char('/')) && j.endsWith(QLatin1String(".journal")));
         writeFile(j, bytes);
+        QStringList told;
+        setNoticeHandler([&told](const QString &text) { told << text; });
+        const auto quiet = qScopeGuard([] { setNoticeHandler(nullptr); });
 
         QVERIFY(recover(path));
+        QVERIFY(recover(path)); // a second use tells nothing more
         QCOMPARE(readFile(path), expected);
         QCOMPARE(QFile::exists(j), journalStays);
+        const QStringList aside = QDir(journalFolder()).entryList({QStringLiteral("*.beiseite")}, QDir::Files);
+        QCOMPARE(aside.size(), putAside ? 1 : 0);
+        QCOMPARE(told.size(), putAside ? 1 : 0);
+        if (putAside) {
+            QCOMPARE(readFile(QDir(journalFolder()).filePath(aside.constFirst())), bytes); // kept whole
+            QVERIFY2(told.constFirst().contains(QFileInfo(path).fileName()) && told.constFirst().contains(aside.constFirst())
+                         && told.constFirst().contains(QStringLiteral("seither geändert")),
+                     qPrintable(told.constFirst()));
+        }
+    }
+
+    // The rule for what a cut-off write leaves, on its own: each stretch at its own offset.
+    void cutOffWrites_data()
+    {
+        QTest::addColumn<QByteArray>("file");
+        QTest::addColumn<bool>("cutOff");
+        // old "abcdef", written "abXYZfgh"
+        QTest::newRow("old") << QByteArray("abcdef") << true;
+        QTest::newRow("written") << QByteArray("abXYZfgh") << true;
+        QTest::newRow("written up to 3") << QByteArray("abXdef") << true;
+        QTest::newRow("written, old tail not cut yet") << QByteArray("abXYZfgh") << true;
+        QTest::newRow("old put back up to 3") << QByteArray("abcYZfgh") << true;
+        QTest::newRow("old put back over a cut write") << QByteArray("abcYef") << true;
+        QTest::newRow("written past the old end") << QByteArray("abXYZfg") << true;
+        QTest::newRow("empty") << QByteArray() << true;
+        QTest::newRow("a byte of neither") << QByteArray("abXQef") << false;
+        QTest::newRow("old, then more") << QByteArray("abcdefz") << false;
+        QTest::newRow("written, then more") << QByteArray("abXYZfghz") << false;
+        QTest::newRow("written, old, written again") << QByteArray("abXdZf") << false;
+        QTest::newRow("shifted by one") << QByteArray("aabcdef") << false;
+    }
+    void cutOffWrites()
+    {
+        QFETCH(QByteArray, file);
+        QFETCH(bool, cutOff);
+        QCOMPARE(isCutOffWrite(file, "abcdef", "abXYZfgh"), cutOff);
+    }
+
+    // Only journals that the player alone can have written are applied: another local user
+    // could otherwise replace the player's design file with anything. Whatever is not
+    // accepted stays as it is, and so does the file.
+    void foreignJournalsAreNotApplied_data()
+    {
+        QTest::addColumn<QString>("how");
+        QTest::addColumn<bool>("needsRoot"); // to make something another user's
+        QTest::newRow("journal folder others may write") << "folder 0777" << false;
+        QTest::newRow("state folder others may write") << "state 0777" << false;
+        QTest::newRow("journal folder of another user") << "folder theirs" << true;
+        QTest::newRow("state folder a link to another user's") << "state link" << true;
+        QTest::newRow("journal folder a link to one of ours") << "folder link" << false;
+        QTest::newRow("journal a link") << "journal link" << false;
+        QTest::newRow("journal of another user") << "journal theirs" << true;
+        QTest::newRow("journal others may write") << "journal 0666" << false;
+    }
+    void foreignJournalsAreNotApplied()
+    {
+        QFETCH(QString, how);
+        QFETCH(bool, needsRoot);
+        if (needsRoot && geteuid() != 0)
+            QSKIP("making a file another user's needs root");
+        constexpr uid_t Other = 60001;
+        const QByteArray torn("[a]\r\nk=ne"), old("[a]\r\nk=old\r\n"), written("[a]\r\nk=new\r\n");
+        writeFile(path, torn);
+        const QByteArray canonical = QFile::encodeName(QFileInfo(path).canonicalFilePath());
+        const QByteArray planted = journalFor(canonical, old, written);
+        const QString folder = journalFolder(), stateFolder = QFileInfo(folder).absolutePath();
+        const QString name = QFileInfo(journalPath(path)).fileName();
+        QTemporaryDir elsewhere;
+        const auto chownTo = [](const QString &p, uid_t who) {
+            return ::lchown(QFile::encodeName(p).constData(), who, who) == 0;
+        };
+        if (how == QLatin1String("state link") || how == QLatin1String("folder link")) {
+            const QString theirs = elsewhere.filePath(QStringLiteral("karomat"));
+            QVERIFY(QDir().mkpath(theirs + QStringLiteral("/journal")));
+            writeFile(theirs + QStringLiteral("/journal/") + name, planted);
+            if (how == QLatin1String("state link")) {
+                QVERIFY(QFile::link(theirs, stateFolder));
+                for (const QString &p : {theirs, theirs + QStringLiteral("/journal"), theirs + QStringLiteral("/journal/") + name})
+                    QVERIFY(chownTo(p, Other));
+            } else {
+                QVERIFY(QDir().mkpath(stateFolder));
+                QVERIFY(QFile::link(theirs + QStringLiteral("/journal"), folder));
+            }
+        } else {
+            QVERIFY(QDir().mkpath(folder));
+            QCOMPARE(::chmod(QFile::encodeName(stateFolder).constData(), 0700), 0);
+            QCOMPARE(::chmod(QFile::encodeName(folder).constData(), 0700), 0);
+            if (how == QLatin1String("journal link")) {
+                writeFile(elsewhere.filePath(name), planted);
+                QVERIFY(QFile::link(elsewhere.filePath(name), journalPath(path)));
+            } else {
+                writeFile(journalPath(path), planted);
+                QCOMPARE(::chmod(QFile::encodeName(journalPath(path)).constData(), 0600), 0);
+            }
+            if (how == QLatin1String("folder 0777"))
+                QCOMPARE(::chmod(QFile::encodeName(folder).constData(), 0777), 0);
+            else if (how == QLatin1String("state 0777"))
+                QCOMPARE(::chmod(QFile::encodeName(stateFolder).constData(), 0777), 0);
+            else if (how == QLatin1String("folder theirs"))
+                QVERIFY(chownTo(folder, Other) && chownTo(journalPath(path), Other));
+            else if (how == QLatin1String("journal theirs"))
+                QVERIFY(chownTo(journalPath(path), Other));
+            else if (how == QLatin1String("journal 0666"))
+                QCOMPARE(::chmod(QFile::encodeName(journalPath(path)).constData(), 0666), 0);
+        }
+        const auto cleanUp = qScopeGuard([&] {
+            QFile::remove(stateFolder); // a link
+            QDir(stateFolder).removeRecursively();
+        });
+        QStringList told;
+        setNoticeHandler([&told](const QString &text) { told << text; });
+        const auto quiet = qScopeGuard([] { setNoticeHandler(nullptr); });
+
+        QVERIFY(recover(path));
+        QCOMPARE(modIniFile::ReadDesignFile(path).bytes, torn);
+        QCOMPARE(readFile(path), torn);
+        QVERIFY2(QFileInfo(journalPath(path)).exists() || QFileInfo(journalPath(path)).isSymLink(),
+                 "the journal that was not accepted is gone");
+        QCOMPARE(told, QStringList{});
     }
 
     // The journal belongs to the file, not to the name it is reached by.
@@ -294,7 +451,7 @@ private slots:
     {
         QVERIFY(QDir(dir.path()).mkdir(QStringLiteral("shared")));
         const QString target = dir.filePath(QStringLiteral("shared/designs.ini"));
-        writeFile(target, "torn");
+        writeFile(target, "ned"); // "new" cut off after two bytes
         QVERIFY(QFile::link(target, path));
         QCOMPARE(journalPath(path), journalPath(target));
         QVERIFY(journalPath(path) != journalPath(dir.filePath(QStringLiteral("designs.ini"))));

@@ -292,11 +292,15 @@ private slots:
             QVERIFY2(started, "the child ended before its first save");
             copiesSeen = std::max(copiesSeen, int(leftovers(QFileInfo(file).dir()).size()));
 
-            // As the program finds it the next time: every use first puts back a cut-off save.
-            QVERIFY(FileExists(file));
+            // As the program finds it the next time, run by the same user (whose journal it is):
+            // every use first puts back a cut-off save.
+            const QString value = asNobody ? karomat::test::asUnprivileged([&] {
+                return FileExists(file) ? ReadIniValue(Zwei, QStringLiteral("k"), file) : QStringLiteral("<missing>");
+            })
+                                           : ReadIniValue(Zwei, QStringLiteral("k"), file);
             const QByteArray now = readFile(file);
             bool ok = false;
-            const int n = ReadIniValue(Zwei, QStringLiteral("k"), file).section(QLatin1Char('|'), 0, 0).toInt(&ok);
+            const int n = value.section(QLatin1Char('|'), 0, 0).toInt(&ok);
             // Each reported save is on the disk; the one under way may be, too.
             if (!ok || now != withCounter(n) || n < reported || n > reported + 1) {
                 if (torn++ == 0)
