@@ -6,7 +6,7 @@
 set -euo pipefail
 
 packages=(
-  cmake ninja-build g++ pkg-config
+  cmake ninja-build g++ pkg-config zlib1g-dev
   qt6-base-dev qt6-translations-l10n libgl-dev
   fonts-liberation fonts-dejavu-core
 )

@@ -52,9 +52,9 @@ std::optional<QByteArray> readWhole(const QString &path)
     return std::move(read.bytes);
 }
 
-// Replaces the file with contents, or leaves it as it was and says why. A link is followed:
-// the file it leads to is the design file.
-QString replaceFile(const QString &path, const karomat::ini::Pieces &contents)
+// Replaces the file, read as old, with contents, or leaves it as it was and says why. A link
+// is followed: the file it leads to is the design file.
+QString replaceFile(const QString &path, const QByteArray &old, const karomat::ini::Pieces &contents)
 {
     QString error;
     const QString target = karomat::files::resolveLinks(path, &error);
@@ -70,7 +70,7 @@ QString replaceFile(const QString &path, const karomat::ini::Pieces &contents)
     if (::lstat(name.constData(), &st) == 0 && S_ISREG(st.st_mode) && (st.st_mode & S_IWUSR)
         && ::access(name.constData(), W_OK) == 0
         && (::access(folder.constData(), W_OK) != 0 || !karomat::files::canKeepGroup(target)))
-        return karomat::files::replaceInPlace(target, karomat::ini::joined(contents));
+        return karomat::files::replaceInPlace(target, old, contents);
     return karomat::files::replaceWhole(target, contents);
 }
 
@@ -114,7 +114,7 @@ QString WriteIniValue(const QString &section, const QString &key, const QString 
         return error;
     if (const QString why = karomat::encodingProblem(key, karomat::ini::detectEncoding(*old)); !why.isEmpty())
         return errorText(EINVAL, why);
-    return replaceFile(path, karomat::ini::writeValuePieces(*old, section, key, value));
+    return replaceFile(path, *old, karomat::ini::writeValuePieces(*old, section, key, value));
 }
 
 QString WriteIniValues(const QList<karomat::ini::Entry> &entries, const QString &path)
@@ -133,7 +133,7 @@ QString WriteIniValues(const QList<karomat::ini::Entry> &entries, const QString 
     for (const karomat::ini::Entry &e : entries)
         if (const QString why = karomat::encodingProblem(e.key, encoding); !why.isEmpty())
             return errorText(EINVAL, why);
-    return replaceFile(path, {karomat::ini::writeValues(*old, entries)});
+    return replaceFile(path, *old, {karomat::ini::writeValues(*old, entries)});
 }
 
 QList<bool> ContainsIniKeys(const QList<karomat::ini::Entry> &entries, const QString &path)
@@ -156,7 +156,7 @@ QString DeleteIniKey(const QString &section, const QString &key, const QString &
     const auto changed = karomat::ini::deleteKeyPieces(*old, section, key);
     if (!changed)
         return errorText(ENOENT, QStringLiteral("Unter „%1“ ist kein Design „%2“ gespeichert.").arg(section, key));
-    return replaceFile(path, *changed);
+    return replaceFile(path, *old, *changed);
 }
 
 QString ReadIniValue(const QString &section, const QString &key, const QString &path)

@@ -22,6 +22,7 @@
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <zlib.h>
 
 namespace karomat::files {
 
@@ -234,24 +235,35 @@ constexpr QByteArrayView JournalMagic("KRMJRNL2");
 constexpr QByteArrayView FirstJournalMagic("KRMJRNL1"); // with a hash of the new bytes only
 constexpr qsizetype JournalFixed = 8 + 4 + 8 + 8; // up to the path
 constexpr qsizetype FirstJournalFixed = JournalFixed + 32;
-constexpr qsizetype HashSize = 32;
+constexpr qsizetype HashSize = 32;   // the first layout's SHA-256
+constexpr qsizetype CheckSize = 4;   // CRC-32: it finds a journal cut short or with a changed
+                                     // byte, and only the user can write where it lies
 
-QByteArray journalBytes(const QByteArray &canonical, const QByteArray &old, const QByteArray &contents)
+quint32 crc32Of(quint32 crc, QByteArrayView bytes)
+{
+    // zlib takes at most 4 GiB a call; no journal comes near that, but the type says uInt.
+    while (!bytes.isEmpty()) {
+        const qsizetype n = std::min<qsizetype>(bytes.size(), 1 << 30);
+        crc = quint32(::crc32(crc, reinterpret_cast<const Bytef *>(bytes.data()), uInt(n)));
+        bytes = bytes.sliced(n);
+    }
+    return crc;
+}
+
+// The journal's head (magic, sizes, path); the old bytes, the new pieces and the checksum
+// follow it, written straight from where they are.
+QByteArray journalHead(const QByteArray &canonical, qint64 oldSize, qint64 newSize)
 {
     QByteArray out;
-    out.reserve(JournalFixed + canonical.size() + old.size() + contents.size() + HashSize);
     out += JournalMagic;
     char number[8];
     qToLittleEndian<quint32>(quint32(canonical.size()), number);
     out.append(number, 4);
-    qToLittleEndian<quint64>(quint64(old.size()), number);
+    qToLittleEndian<quint64>(quint64(oldSize), number);
     out.append(number, 8);
-    qToLittleEndian<quint64>(quint64(contents.size()), number);
+    qToLittleEndian<quint64>(quint64(newSize), number);
     out.append(number, 8);
     out += canonical;
-    out += old;
-    out += contents;
-    out += sha256(out);
     return out;
 }
 
@@ -267,18 +279,21 @@ std::optional<Journal> parseJournal(const QByteArray &bytes)
 {
     const bool first = bytes.startsWith(FirstJournalMagic);
     const qsizetype fixed = first ? FirstJournalFixed : JournalFixed;
-    if (bytes.size() < fixed + HashSize || !(first || bytes.startsWith(JournalMagic)))
+    const qsizetype check = first ? HashSize : CheckSize;
+    if (bytes.size() < fixed + check || !(first || bytes.startsWith(JournalMagic)))
         return std::nullopt;
     const char *d = bytes.constData();
     const quint64 pathSize = qFromLittleEndian<quint32>(d + 8);
     const quint64 oldSize = qFromLittleEndian<quint64>(d + 12);
     const quint64 newSize = qFromLittleEndian<quint64>(d + 20);
-    const quint64 body = quint64(bytes.size() - fixed - HashSize);
+    const quint64 body = quint64(bytes.size() - fixed - check);
     if (pathSize > body || oldSize > body - pathSize || newSize > quint64(MaxDesignFileBytes)
         || body - pathSize - oldSize != (first ? 0 : newSize))
         return std::nullopt;
     const QByteArrayView all(bytes);
-    if (sha256(all.first(bytes.size() - HashSize)) != all.last(HashSize))
+    const QByteArrayView covered = all.first(bytes.size() - check);
+    if (first ? sha256(covered) != all.last(HashSize)
+              : crc32Of(0, covered) != qFromLittleEndian<quint32>(all.last(CheckSize).data()))
         return std::nullopt;
     Journal j;
     j.writtenSize = qint64(newSize);
@@ -650,6 +665,18 @@ QString replaceInPlace(const QString &path, const QByteArray &contents)
     if (!recover(target))
         return errorText(EAGAIN, QStringLiteral("Eine abgebrochene Speicherung kann noch nicht zurückgenommen werden: %1")
                                      .arg(target));
+    const ReadResult read = readRegularFile(target);
+    if (!read.ok())
+        return errorText(read.errorNumber, read.error);
+    return replaceInPlace(target, read.bytes, QList<QByteArray>{contents});
+}
+
+QString replaceInPlace(const QString &path, const QByteArray &old, const QList<QByteArray> &pieces)
+{
+    QString error;
+    const QString target = resolveLinks(path, &error);
+    if (target.isEmpty())
+        return error;
     Fd fd(openFile(target, O_RDWR | O_NONBLOCK));
     if (!fd.valid())
         return saveError(errno, target);
@@ -660,11 +687,12 @@ QString replaceInPlace(const QString &path, const QByteArray &contents)
         const ReadResult why = notRegular(st.st_mode, target);
         return errorText(why.errorNumber, why.error);
     }
-    QByteArray old;
-    if (const int e = readAll(fd.get(), st.st_size, MaxDesignFileBytes, old))
-        return saveError(e, target);
-    if (old.size() > MaxDesignFileBytes)
-        return errorText(EFBIG, tooLarge(MaxDesignFileBytes, target).error);
+    // The file must still be what the caller read, or the journal would put back other bytes.
+    if (st.st_size != old.size())
+        return errorText(EAGAIN, QStringLiteral("Die Datei wurde während des Speicherns geändert: %1").arg(target));
+    qint64 newSize = 0;
+    for (const QByteArray &piece : pieces)
+        newSize += piece.size();
 
     // The old bytes are safe on the disk before the first byte of the file changes; the new
     // ones too, so that recovery can tell a cut-off write from a change made since.
@@ -681,8 +709,22 @@ QString replaceInPlace(const QString &path, const QByteArray &contents)
         ::unlink(QFile::encodeName(journal).constData());
         Fd j(openFile(journal, O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW, 0600));
         int e = j.valid() ? 0 : errno;
-        if (!e)
-            e = writeAll(j.get(), journalBytes(QFile::encodeName(canonical), old, contents), 0);
+        const QByteArray head = journalHead(QFile::encodeName(canonical), old.size(), newSize);
+        quint32 crc = 0;
+        off_t at = 0;
+        const auto put = [&](QByteArrayView bytes) {
+            if (!e)
+                e = writeAll(j.get(), bytes, at);
+            crc = crc32Of(crc, bytes);
+            at += off_t(bytes.size());
+        };
+        put(head);
+        put(old);
+        for (const QByteArray &piece : pieces)
+            put(piece);
+        char check[CheckSize];
+        qToLittleEndian<quint32>(crc, check);
+        put(QByteArrayView(check, CheckSize));
         if (!e)
             e = syncFile(j.get());
         if (!e)
@@ -696,8 +738,14 @@ QString replaceInPlace(const QString &path, const QByteArray &contents)
         syncFolder(folder);
     }
 
-    int e = writeAll(fd.get(), contents, 0);
-    if (!e && ::ftruncate(fd.get(), off_t(contents.size())) != 0)
+    int e = 0;
+    off_t offset = 0;
+    for (const QByteArray &piece : pieces) {
+        if ((e = writeAll(fd.get(), piece, offset)))
+            break;
+        offset += off_t(piece.size());
+    }
+    if (!e && ::ftruncate(fd.get(), off_t(newSize)) != 0)
         e = errno;
     if (!e)
         e = syncFile(fd.get());

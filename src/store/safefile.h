@@ -54,6 +54,9 @@ bool isTemporaryCopyName(const QString &name, const QString &fileName);
 // that recover() turns back into the old one. A write that fails puts the old bytes back at
 // once. Same result text as replaceWhole. Call it with the file locked (lockFile, Exclusive).
 QString replaceInPlace(const QString &path, const QByteArray &contents);
+// The same for a caller that has read the file already (old, after recover(), under the lock)
+// and gives the new contents as pieces: nothing is read again or joined.
+QString replaceInPlace(const QString &path, const QByteArray &old, const QList<QByteArray> &pieces);
 
 // Whether file is what writing written over old in place left when it was cut off, or what
 // putting old back over that left: the old bytes, then written ones, then old ones again, each
@@ -85,7 +88,7 @@ QString journalFolder();
 // The journal of the file at path: the folder above, the SHA-256 of the file's canonical path
 // (first 32 hex digits) and ".journal". Its layout, numbers little-endian:
 //   "KRMJRNL2", u32 path length P, u64 old size O, u64 new size N, P bytes canonical path,
-//   O old bytes, N new bytes, 32 bytes SHA-256 of everything before.
+//   O old bytes, N new bytes, CRC-32 (u32) of everything before.
 // Journals of the first layout ("KRMJRNL1": a SHA-256 of the new bytes instead of the bytes
 // themselves) are still read.
 QString journalPath(const QString &path);

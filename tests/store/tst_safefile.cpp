@@ -12,6 +12,7 @@
 #include <QtEndian>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <zlib.h>
 
 using namespace karomat::files;
 using karomat::test::readFile;
@@ -34,7 +35,9 @@ QByteArray journalFor(const QByteArray &canonical, const QByteArray &old, const 
     qToLittleEndian<quint64>(quint64(contents.size()), n);
     out.append(n, 8);
     out += canonical + old + contents;
-    return out + sha256(out);
+    const quint32 crc = quint32(crc32(0, reinterpret_cast<const Bytef *>(out.constData()), uInt(out.size())));
+    qToLittleEndian<quint32>(crc, n);
+    return out + QByteArray(n, 4);
 }
 
 // The first layout, with only a hash of the new bytes, as an older Karomat left it.
