@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 namespace karomat {
 
@@ -17,8 +18,48 @@ QString formatCoordinate(float value, const QLocale &locale)
     return plain.toString(v, 'g', 7);
 }
 
+namespace {
+
+// Whether the locale reads ASCII digits with an optional leading "-" as the plain integer they
+// spell. Asked once per locale: every question to the system's locale goes through its
+// settings, which costs more than the rest of reading a design.
+bool readsPlainIntegers(const QLocale &locale)
+{
+    thread_local std::optional<std::pair<QLocale, bool>> known;
+    if (!known || !(known->first == locale)) {
+        bool negative = false, positive = false, padded = false;
+        const bool plain = locale.toDouble(u"-4", &negative) == -4 && negative
+                           && locale.toDouble(u"565", &positive) == 565 && positive
+                           && locale.toDouble(u"0120", &padded) == 120 && padded;
+        known.emplace(locale, plain);
+    }
+    return known->second;
+}
+
+// A field of one to nine ASCII digits after an optional "-": exact as a double.
+std::optional<double> plainInteger(QStringView field)
+{
+    const bool negative = field.startsWith(u'-');
+    const QStringView digits = negative ? field.sliced(1) : field;
+    if (digits.isEmpty() || digits.size() > 9)
+        return std::nullopt;
+    qint32 value = 0;
+    for (const QChar c : digits) {
+        if (c < u'0' || c > u'9')
+            return std::nullopt;
+        value = value * 10 + (c.unicode() - u'0');
+    }
+    return negative ? -double(value) : double(value);
+}
+
+} // namespace
+
 std::optional<double> parseNumber(const QString &field, const QLocale &locale)
 {
+    // Nearly every number in a design file is a whole pixel: read without the locale where
+    // that gives what the locale gives.
+    if (const auto v = plainInteger(field); v && readsPlainIntegers(locale))
+        return v;
     if (field.trimmed().isEmpty())
         return std::nullopt;
     bool ok = false;

@@ -2,6 +2,7 @@
 #include "store/designrecord.h"
 
 #include <QTest>
+#include <cmath>
 
 using namespace karomat;
 
@@ -87,6 +88,34 @@ private slots:
         QCOMPARE(formatCoordinate(value, German), german);
         QCOMPARE(formatCoordinate(value, QLocale::c()), english);
         QCOMPARE(float(*parseNumber(german, German)), value);
+    }
+
+    // The quick way through whole numbers gives exactly what the locale's own reading gives,
+    // field for field, in locales with other signs, separators and digits.
+    void numbersAsTheLocaleReadsThem_data()
+    {
+        QTest::addColumn<QString>("field");
+        for (const char *field : {"565", "-4", "12,5", "12.5", "1.000", " 7", "7 ", "", "abc", "1e3", "+5", "007", "-0",
+                                  "-", "--4", "4-", "123456789", "1234567890", "99999999999", "\u0665\u0666\u0665",
+                                  "\u22124", "1 000"})
+            QTest::newRow(field) << QString::fromUtf8(field); // "\u0665..." are Arabic-Indic digits
+    }
+    void numbersAsTheLocaleReadsThem()
+    {
+        QFETCH(QString, field);
+        for (const char *name : {"de_DE", "en_US", "C", "sv_SE", "fr_CH", "ar_EG", "fa_IR", "hi_IN"}) {
+            const QLocale locale(QString::fromLatin1(name));
+            bool ok = false;
+            const double expected = locale.toDouble(field, &ok);
+            const bool read = ok && std::isfinite(expected) && !field.trimmed().isEmpty();
+            // Twice: the second time the locale is known.
+            for (int round = 0; round < 2; ++round) {
+                const std::optional<double> got = parseNumber(field, locale);
+                QVERIFY2(got.has_value() == read, name);
+                if (read)
+                    QVERIFY2(*got == expected && std::signbit(*got) == std::signbit(expected), name);
+            }
+        }
     }
 
     void reading_data()
