@@ -3,6 +3,7 @@
 #include "base/numbers.h"
 
 #include <algorithm>
+#include <cstring>
 
 namespace karomat {
 
@@ -58,6 +59,34 @@ void layOverlay(QImage &table, const QImage &cleanTable, const QImage &protracto
     TransparentBlit(table, protractor, device, int(roundEven(area.x() * ratio)), int(roundEven(area.y() * ratio)),
                     qRgb(255, 255, 255));
     table.setDevicePixelRatio(cleanTable.devicePixelRatio());
+}
+
+QRect moveOverlay(QImage &table, const QImage &cleanTable, const QImage &protractor, const BlitRect &rect,
+                  const QRect &laid, int x, int y, double ratio)
+{
+    const QRect area = overlayArea(rect, x, y);
+    const BlitRect device = deviceRect(rect, ratio);
+    const QRect bounds(QPoint(0, 0), cleanTable.size());
+    const QRect now = QRect(int(roundEven(area.x() * ratio)), int(roundEven(area.y() * ratio)),
+                            device.Right - device.Left, device.Bottom - device.Top)
+                      & bounds;
+    const bool sameBuffer = table.size() == cleanTable.size() && table.format() == cleanTable.format()
+                            && (cleanTable.format() == QImage::Format_RGB32 || cleanTable.format() == QImage::Format_ARGB32);
+    if (!sameBuffer) {
+        layOverlay(table, cleanTable, protractor, rect, x, y, ratio);
+        return now;
+    }
+    // Each row of the old and the new area back to the clean table, then the protractor over it.
+    for (const QRect &part : {laid & bounds, now}) {
+        const qsizetype bytes = qsizetype(part.width()) * qsizetype(sizeof(QRgb));
+        for (int row = part.top(); row <= part.bottom() && bytes > 0; ++row)
+            std::memcpy(table.scanLine(row) + part.left() * qsizetype(sizeof(QRgb)),
+                        cleanTable.constScanLine(row) + part.left() * qsizetype(sizeof(QRgb)), size_t(bytes));
+    }
+    TransparentBlit(table, protractor, device, int(roundEven(area.x() * ratio)), int(roundEven(area.y() * ratio)),
+                    qRgb(255, 255, 255));
+    table.setDevicePixelRatio(cleanTable.devicePixelRatio());
+    return now;
 }
 
 } // namespace karomat

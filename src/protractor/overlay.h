@@ -28,6 +28,13 @@ QRect overlayArea(const BlitRect &rect, int x, int y);
 void layOverlay(QImage &table, const QImage &cleanTable, const QImage &protractor,
                 const BlitRect &rect, int x, int y, double ratio = 1);
 
+// layOverlay for a table that holds the overlay layOverlay or moveOverlay laid before, whose
+// device pixels are laid (what the earlier call returned; an empty rect when there is none):
+// only those pixels and the new overlay's are restored from the clean table and drawn anew,
+// which gives the same picture as layOverlay. Returns the device pixels it laid now.
+QRect moveOverlay(QImage &table, const QImage &cleanTable, const QImage &protractor, const BlitRect &rect,
+                  const QRect &laid, int x, int y, double ratio = 1);
+
 // rect in device pixels of a picture with ratio device pixels to a table pixel.
 BlitRect deviceRect(const BlitRect &rect, double ratio);
 

@@ -12,6 +12,7 @@ void ProtractorModel::setUp(QSize area, const QImage &table)
     m_protractorRect = {1, 1, area.width(), area.height()};
     m_picture1Image = table;
     m_picture3Image = table; // the clean table, before any overlay
+    m_overlayDevice = QRect();
     // The protractor is drawn at the table picture's resolution, so the overlay keeps it.
     m_picture2Image = imageAtRatio(area, table.devicePixelRatio(), QImage::Format_RGB32, Qt::white);
     m_picture2AutoRedraw = true;
@@ -103,7 +104,8 @@ void ProtractorModel::tablePress(bool rightButton)
 QRegion ProtractorModel::ShowOverlayAt(int x, int y, const QImage &protractor)
 {
     const double ratio = m_picture3Image.devicePixelRatio();
-    layOverlay(m_picture1Image, m_picture3Image, protractor, m_protractorRect, x, y, ratio);
+    m_overlayDevice = moveOverlay(m_picture1Image, m_picture3Image, protractor, m_protractorRect, m_overlayDevice, x, y,
+                                  ratio);
     // Only where the old and the new overlay lie can the table have changed; between whole
     // device pixels a table pixel's edge may fall inside a device pixel, so one more around.
     const int margin = ratio == std::floor(ratio) ? 0 : 1;

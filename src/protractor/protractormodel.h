@@ -27,7 +27,11 @@ public:
     QImage *tableSurface() { return &m_picture1Image; }
     QImage *protractorSurface() { return &m_picture2Image; }
     // The table picture before the load sequence keeps its clean copy.
-    void setTablePicture(const QImage &table) { m_picture1Image = table; }
+    void setTablePicture(const QImage &table)
+    {
+        m_picture1Image = table;
+        m_overlayDevice = QRect();
+    }
 
     // The arms' angle texts (arm 1 red, arm 2 blue), as the angle boxes hold them.
     const QString &armText(int arm) const { return m_armText[arm == 2 ? 2 : 1]; }
@@ -82,6 +86,7 @@ private:
     bool m_picture2AutoRedraw = false;
     QString m_armText[3]; // elements 1 and 2
     QRect m_overlayArea; // where the last overlay lies on the table
+    QRect m_overlayDevice; // its device pixels in m_picture1Image
 };
 
 } // namespace karomat

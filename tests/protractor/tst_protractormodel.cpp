@@ -1,5 +1,9 @@
 // The protractor's model without any window.
 #include "protractor/protractormodel.h"
+#include "protractor/overlay.h"
+#include "base/widgetkit.h"
+
+#include <QPainter>
 
 #include <QTest>
 
@@ -118,6 +122,47 @@ private slots:
         QCOMPARE(m.ShowOverlayAt(300, 100, protractor), QRegion(QRect(36, 36, 128, 128)) + QRect(236, 36, 107, 128));
         QCOMPARE(m.ShowOverlayAt(-1000, -1000, protractor), QRegion(QRect(236, 36, 107, 128)));
         QCOMPARE(m.Picture1Image(), m.Picture3Image());
+    }
+
+    // Moving the overlay restores only the old and the new area from the clean table; after
+    // every move of a run (partly off the table, hidden, back) the picture equals the clean
+    // table with the overlay laid anew, at every screen scale.
+    void movedOverlayEqualsOneLaidAnew_data()
+    {
+        QTest::addColumn<double>("ratio");
+        QTest::newRow("1") << 1.0;
+        QTest::newRow("1.5") << 1.5;
+        QTest::newRow("2") << 2.0;
+    }
+    void movedOverlayEqualsOneLaidAnew()
+    {
+        QFETCH(double, ratio);
+        // Every pixel of the clean table differs from its neighbours, so a pixel restored from
+        // the wrong place shows.
+        QImage table = imageAtRatio(QSize(343, 581), ratio, QImage::Format_RGB32, Qt::green);
+        for (int y = 0; y < table.height(); ++y)
+            for (int x = 0; x < table.width(); ++x)
+                table.setPixel(x, y, qRgb(x % 251, y % 241, (x * 7 + y * 13) % 239));
+        ProtractorModel m;
+        m.setUp(QSize(129, 129), table);
+        QImage protractor = imageAtRatio(QSize(129, 129), ratio, QImage::Format_RGB32, Qt::white);
+        {
+            QPainter p(&protractor);
+            p.setPen(QPen(Qt::red, 3));
+            p.drawEllipse(QRectF(10, 10, 100, 100));
+            p.drawLine(QPointF(0, 64), QPointF(128, 64));
+            p.fillRect(QRectF(120, 0, 9, 129), Qt::blue); // up to the right edge
+        }
+        const BlitRect rect{1, 1, 129, 129};
+        const QList<QPoint> moves = {{100, 100}, {101, 100}, {101, 101}, {300, 100}, {340, 578}, {5, 5},
+                                     {-1000, -1000}, {170, 290}, {171, 290}, {50, 560}, {-1000, -1000}, {-1000, -1000},
+                                     {200, 200}};
+        for (const QPoint &at : moves) {
+            m.ShowOverlayAt(at.x(), at.y(), protractor);
+            QImage expected;
+            layOverlay(expected, m.Picture3Image(), protractor, rect, at.x(), at.y(), ratio);
+            QVERIFY2(m.Picture1Image() == expected, qPrintable(QStringLiteral("after the move to %1, %2").arg(at.x()).arg(at.y())));
+        }
     }
 
     void measuringOnTheTable()
