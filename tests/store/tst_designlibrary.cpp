@@ -6,6 +6,7 @@
 
 #include <QDir>
 #include <QTemporaryDir>
+#include <QCollator>
 #include <QTest>
 #include <sys/stat.h>
 
@@ -42,6 +43,34 @@ private slots:
         QFETCH(QStringList, names);
         QFETCH(QStringList, listed);
         QCOMPARE(inListOrder(names), listed);
+    }
+
+    // Plain names are sorted without the collator; the order is still exactly the collator's,
+    // among plain names and mixed with names of umlauts, punctuation and other letters.
+    void listOrderIsTheCollators()
+    {
+        const QStringList alphabet = {"a", "B", "z", "Z", "0", "9", "ä", "Ö", "ß", "_", "-", ".", "é", "Ł", "{", "~"};
+        QStringList names = {QString(), QStringLiteral("a"), QStringLiteral("A")};
+        quint32 seed = 12345;
+        for (int i = 0; i < 3000; ++i) {
+            QString name;
+            const int length = 1 + int(seed % 6);
+            for (int c = 0; c < length; ++c) {
+                seed = seed * 1103515245u + 12345u;
+                // Mostly plain letters and digits, as in a club's file.
+                const int pick = int((seed >> 16) % 40);
+                name += pick < 26 ? QChar(u'a' + pick % 26) : alphabet[pick - 26];
+                if (pick % 3 == 0)
+                    name = name.toUpper();
+            }
+            names << name;
+        }
+        QCollator collator(QLocale(QLocale::German, QLocale::Germany));
+        collator.setCaseSensitivity(Qt::CaseInsensitive);
+        QStringList expected = names;
+        std::stable_sort(expected.begin(), expected.end(),
+                         [&](const QString &a, const QString &b) { return collator.compare(a, b) < 0; });
+        QCOMPARE(inListOrder(names), expected);
     }
 
     // What a paste would do, decided before any question is asked: rows of text against a file
