@@ -58,7 +58,7 @@ private slots:
             for (int c = 0; c < length; ++c) {
                 seed = seed * 1103515245u + 12345u;
                 // Mostly plain letters and digits, as in a club's file.
-                const int pick = int((seed >> 16) % 40);
+                const int pick = int((seed >> 16) % quint32(26 + alphabet.size()));
                 name += pick < 26 ? QChar(u'a' + pick % 26) : alphabet[pick - 26];
                 if (pick % 3 == 0)
                     name = name.toUpper();
