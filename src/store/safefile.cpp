@@ -455,73 +455,148 @@ QString replaceWhole(const QString &path, const QByteArray &contents)
     return replaceWhole(path, QList<QByteArray>{contents});
 }
 
-QString replaceWhole(const QString &path, const QList<QByteArray> &pieces)
-{
+struct ReplacingFile::Private {
+    QString target, temporary, folder;
+    Fd fd;
+    std::optional<QFile> device;
     QString error;
-    const QString target = resolveLinks(path, &error);
-    if (target.isEmpty())
+    bool committed = false;
+
+    QString fail(int why)
+    {
+        device.reset();
+        fd.reset();
+        if (!temporary.isEmpty())
+            ::unlink(QFile::encodeName(temporary).constData());
+        temporary.clear();
+        error = saveError(why, target);
         return error;
-    const QByteArray targetName = QFile::encodeName(target);
+    }
+};
+
+ReplacingFile::ReplacingFile(const QString &path) : d(std::make_unique<Private>())
+{
+    d->target = resolveLinks(path, &d->error);
+    if (d->target.isEmpty())
+        return;
+    const QByteArray targetName = QFile::encodeName(d->target);
     struct stat st;
     const bool exists = ::lstat(targetName.constData(), &st) == 0;
-    if (!exists && errno != ENOENT)
-        return saveError(errno, target);
+    if (!exists && errno != ENOENT) {
+        d->error = saveError(errno, d->target);
+        return;
+    }
     if (exists) {
         if (!S_ISREG(st.st_mode)) {
-            const ReadResult why = notRegular(st.st_mode, target);
-            return errorText(why.errorNumber, why.error);
+            const ReadResult why = notRegular(st.st_mode, d->target);
+            d->error = errorText(why.errorNumber, why.error);
+            return;
         }
         // Renaming over a write-protected file would bypass its protection.
-        if (!(st.st_mode & S_IWUSR) || ::access(targetName.constData(), W_OK) != 0)
-            return errorText(EACCES, QStringLiteral("Die Datei ist schreibgeschützt: %1").arg(target));
+        if (!(st.st_mode & S_IWUSR) || ::access(targetName.constData(), W_OK) != 0) {
+            d->error = errorText(EACCES, QStringLiteral("Die Datei ist schreibgeschützt: %1").arg(d->target));
+            return;
+        }
     }
 
-    const QFileInfo info(target);
-    const QString folder = info.absolutePath();
-    QString temporary;
-    Fd fd;
-    for (int attempt = 0; attempt < 100 && !fd.valid(); ++attempt) {
-        temporary = folder + QStringLiteral("/.") + info.fileName() + TemporaryMarker + randomSuffix();
+    const QFileInfo info(d->target);
+    d->folder = info.absolutePath();
+    for (int attempt = 0; attempt < 100 && !d->fd.valid(); ++attempt) {
+        const QString candidate = d->folder + QStringLiteral("/.") + info.fileName() + TemporaryMarker + randomSuffix();
         // A new file gets the usual permissions; an old one's are set below.
-        fd.reset(openFile(temporary, O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW, exists ? 0600 : 0666));
-        if (!fd.valid() && errno != EEXIST)
-            return saveError(errno, target);
+        d->fd.reset(openFile(candidate, O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW, exists ? 0600 : 0666));
+        if (d->fd.valid())
+            d->temporary = candidate;
+        else if (errno != EEXIST) {
+            d->error = saveError(errno, d->target);
+            return;
+        }
     }
-    if (!fd.valid())
-        return saveError(EEXIST, target);
-    const QByteArray temporaryName = QFile::encodeName(temporary);
-    const auto fail = [&](int why) {
-        fd.reset();
-        ::unlink(temporaryName.constData());
-        return saveError(why, target);
-    };
+    if (!d->fd.valid()) {
+        d->error = saveError(EEXIST, d->target);
+        return;
+    }
     if (exists) {
         // Another owner's file stays theirs where we may say so (as root); its group stays
         // where we are a member of it, so a club's members keep their access. The bits after
         // that, as changing the owner or group clears some of them.
         if (::geteuid() == 0) {
             if (st.st_uid != ::geteuid() || st.st_gid != ::getegid())
-                (void)!::fchown(fd.get(), st.st_uid, st.st_gid);
+                (void)!::fchown(d->fd.get(), st.st_uid, st.st_gid);
         } else if (st.st_gid != ::getegid()) {
-            (void)!::fchown(fd.get(), uid_t(-1), st.st_gid);
+            (void)!::fchown(d->fd.get(), uid_t(-1), st.st_gid);
         }
-        if (::fchmod(fd.get(), st.st_mode & 07777) != 0)
-            return fail(errno);
+        if (::fchmod(d->fd.get(), st.st_mode & 07777) != 0)
+            d->fail(errno);
     }
-    off_t offset = 0;
-    for (const QByteArray &piece : pieces) {
-        if (const int e = writeAll(fd.get(), piece, offset))
-            return fail(e);
-        offset += off_t(piece.size());
+}
+
+ReplacingFile::~ReplacingFile()
+{
+    if (!d->committed && !d->temporary.isEmpty()) {
+        d->device.reset();
+        d->fd.reset();
+        ::unlink(QFile::encodeName(d->temporary).constData());
     }
-    if (const int e = syncFile(fd.get()))
-        return fail(e);
-    if (const int e = fd.close())
-        return fail(e);
-    if (::rename(temporaryName.constData(), targetName.constData()) != 0)
-        return fail(errno);
-    syncFolder(folder);
+}
+
+const QString &ReplacingFile::error() const { return d->error; }
+
+QIODevice *ReplacingFile::device()
+{
+    if (!d->error.isEmpty())
+        return nullptr;
+    if (!d->device) {
+        d->device.emplace();
+        if (!d->device->open(d->fd.get(), QIODevice::WriteOnly, QFileDevice::DontCloseHandle)) {
+            d->fail(EIO);
+            return nullptr;
+        }
+    }
+    return &*d->device;
+}
+
+QString ReplacingFile::write(QByteArrayView bytes, qint64 offset)
+{
+    if (!d->error.isEmpty())
+        return d->error;
+    if (const int e = writeAll(d->fd.get(), bytes, off_t(offset)))
+        return d->fail(e);
     return QString();
+}
+
+QString ReplacingFile::commit()
+{
+    if (!d->error.isEmpty())
+        return d->error;
+    if (d->device) {
+        // A write the device only buffered may fail here: then nothing is put in place.
+        const bool written = d->device->flush() && d->device->error() == QFileDevice::NoError;
+        d->device.reset();
+        if (!written)
+            return d->fail(errno ? errno : EIO);
+    }
+    if (const int e = syncFile(d->fd.get()))
+        return d->fail(e);
+    if (const int e = d->fd.close())
+        return d->fail(e);
+    if (::rename(QFile::encodeName(d->temporary).constData(), QFile::encodeName(d->target).constData()) != 0)
+        return d->fail(errno);
+    d->committed = true;
+    syncFolder(d->folder);
+    return QString();
+}
+
+QString replaceWhole(const QString &path, const QList<QByteArray> &pieces)
+{
+    ReplacingFile file(path);
+    qint64 offset = 0;
+    for (const QByteArray &piece : pieces) {
+        if (const QString error = file.write(piece, offset); !error.isEmpty())
+            return error;
+        offset += piece.size();
+    }
+    return file.commit();
 }
 
 QString journalFolder()

@@ -5,6 +5,9 @@
 #include <QList>
 #include <QString>
 #include <functional>
+#include <memory>
+
+class QIODevice;
 
 namespace karomat::files {
 
@@ -34,6 +37,31 @@ ReadResult readRegularFile(const QString &path, qint64 maxBytes = MaxDesignFileB
 QString replaceWhole(const QString &path, const QByteArray &contents);
 // The same for contents given as pieces, written one after the other.
 QString replaceWhole(const QString &path, const QList<QByteArray> &pieces);
+
+// A file made piece by piece that replaces the one at path whole, by replaceWhole's rules: the
+// pieces go to its hidden temporary copy beside the file, and only commit() puts that in
+// place. Without a commit (an error, a cancel) the copy goes and the file stays as it was.
+// Memory stays flat however much is written.
+class ReplacingFile {
+public:
+    explicit ReplacingFile(const QString &path);
+    ~ReplacingFile();
+    ReplacingFile(const ReplacingFile &) = delete;
+    ReplacingFile &operator=(const ReplacingFile &) = delete;
+    // "" while all is well; otherwise replaceWhole's kind of text.
+    const QString &error() const;
+    // Where a writer such as QPdfWriter puts its bytes; nullptr after an error.
+    QIODevice *device();
+    // Writes bytes at offset, without the device. "" or why not.
+    QString write(QByteArrayView bytes, qint64 offset);
+    // Everything written reached the disk and the copy replaced the file: "", or why not (the
+    // file is then as it was).
+    QString commit();
+
+private:
+    struct Private;
+    std::unique_ptr<Private> d;
+};
 
 // The file a path names, links followed to their end; for a path that is no link, the path
 // itself (whether it exists or not). "" when a link leads in a circle or nowhere; then error

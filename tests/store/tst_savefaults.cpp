@@ -146,6 +146,45 @@ private slots:
         QCOMPARE(leftovers(QDir(dir.path())), QStringList{});
     }
 
+    // A file written piece by piece through a device (a PDF of many pages) replaces the old one
+    // only when it is whole: given up halfway or past a file-size limit, the old file stays and
+    // no copy is left.
+    void streamedFileIsWholeOrNothing_data()
+    {
+        QTest::addColumn<QString>("end");
+        QTest::newRow("committed") << "commit";
+        QTest::newRow("given up") << "give up";
+        QTest::newRow("over the file-size limit") << "limit";
+    }
+    void streamedFileIsWholeOrNothing()
+    {
+        QFETCH(QString, end);
+        const QString file = dir.filePath(QStringLiteral("blaetter.pdf"));
+        writeFile(file, "old");
+        QByteArray page(4096, 'p');
+        const QString result = underFileSizeLimit(end == QLatin1String("limit") ? rlim_t(100000) : RLIM_INFINITY, [&] {
+            karomat::files::ReplacingFile out(file);
+            QIODevice *device = out.device();
+            if (!device)
+                return QStringLiteral("<no device> ") + out.error();
+            for (int i = 0; i < 256; ++i) // 1 MiB
+                device->write(page);
+            if (end == QLatin1String("give up"))
+                return QStringLiteral("given up");
+            const QString error = out.commit();
+            return error.isEmpty() ? QStringLiteral("done") : error;
+        });
+        if (end == QLatin1String("commit")) {
+            QCOMPARE(result, QStringLiteral("done"));
+            QCOMPARE(readFile(file).size(), 256 * 4096);
+        } else {
+            QVERIFY2(result == QLatin1String("given up") || result.contains(QStringLiteral("größer, als erlaubt")),
+                     qPrintable(result));
+            QCOMPARE(readFile(file), QByteArray("old"));
+        }
+        QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("blaetter.pdf")});
+    }
+
     // A folder the player may not write, with a design file they may: the file is written in
     // place; when that does not fit, it is put back as it was.
     void fileInAReadOnlyFolderIsWrittenInPlace_data()
