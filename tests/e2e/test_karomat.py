@@ -5,8 +5,10 @@ xdotool, its clipboard read with xclip, its screen read from screenshots.
 Usage: test_karomat.py PATH/TO/Karomat [SHOT_FOLDER]
 """
 import glob
+import hashlib
 import os
 import shutil
+import struct
 import subprocess
 import sys
 import tempfile
@@ -353,6 +355,41 @@ class E2E(unittest.TestCase):
         self.app().start()
         left = sorted(n for n in os.listdir(self.tmp) if "Karomat.ini" in n)
         self.assertEqual(left, sorted(players))
+
+    def test_left_over_journal_of_a_changed_file_is_put_aside(self):
+        """A save cut off long ago is not put back over a club mate's design saved since: the file
+        stays, the journal is kept aside and the player is told once, in a box."""
+        head = b"[zwei Banden]\r\nA={400|150|180|230|120|90|565|4|565|4|565|4|565|4|565|4}1|2|3|4;5|6|7|8;(a)\r\n"
+        mine = head + b"Meins={400|150|180|230|120|90|565|4|565|4|565|4|565|4|565|4}1|2|3|4;5|6|7|8;(m)\r\n"
+        now = head + b"Vereinskamerad={400|150|180|230|120|90|565|4|565|4|565|4|565|4|565|4}1|2|3|4;5|6|7|8;(v)\r\n"
+        ini = os.path.join(self.tmp, "Karomat.ini")
+        with open(ini, "wb") as f:
+            f.write(now)
+        state = os.path.join(self.tmp, "state")
+        journals = os.path.join(state, "karomat", "journal")
+        os.makedirs(journals, mode=0o700)
+        os.chmod(os.path.join(state, "karomat"), 0o700)
+        canonical = os.path.realpath(ini).encode()
+        body = (b"KRMJRNL2" + struct.pack("<IQQ", len(canonical), len(head), len(mine)) + canonical + head + mine)
+        body += struct.pack("<I", zlib.crc32(body))
+        name = hashlib.sha256(canonical).hexdigest()[:32]
+        with open(os.path.join(journals, name + ".journal"), "wb") as f:
+            f.write(body)
+        k = self.app()
+        k.env["XDG_STATE_HOME"] = state
+        k.start()
+        box = k.wait_for("^Karomat$")  # what was kept aside, and where (the text: tst_savefaults)
+        k.screen("journal-put-aside")
+        self.assertEqual(k.ini(), now)
+        run("xdotool", "windowfocus", "--sync", box, env=k.env, check=False)
+        k.key("Return")
+
+        def closed():
+            assert k.gone("^Karomat$")
+        eventually(closed)
+        self.assertEqual(k.ini(), now)
+        self.assertEqual(len([n for n in os.listdir(journals) if n.endswith(".beiseite")]), 1)
+        self.assertFalse(os.path.exists(os.path.join(journals, name + ".journal")))
 
     def test_full_disk_keeps_every_design(self):
         """A deletion on a full disk says why it failed and keeps all 40 designs."""
