@@ -6,7 +6,6 @@
 #include "store/outputfile.h"
 #include "store/safefile.h"
 
-#include <QBuffer>
 #include <QFont>
 #include <QFontMetricsF>
 #include <QPainter>
@@ -462,6 +461,8 @@ int writeSheets(QPagedPaintDevice &device, const QList<SheetDesign> &sheets, con
     const double mm = paperWidth > 0 ? page.width() / paperWidth : device.logicalDpiX() / 25.4;
     const int pages = sheetPageCount(sheets.size(), options.perPage);
     for (int i = 0; i < pages; ++i) {
+        if (options.beforePage && !options.beforePage(i + 1, pages))
+            return -1;
         if (i > 0)
             device.newPage();
         paintPage(p, page, mm, sheets, options, i, pages);
@@ -496,18 +497,23 @@ QString saveSheetsPdf(const QString &file, const QList<SheetDesign> &sheets, con
 {
     if (const QString why = files::outputRefusal(file, designPath, files::OutputKind::Pdf); !why.isEmpty())
         return why;
-    // Drawn into memory first: the file on the disk is replaced only by a whole PDF.
-    QBuffer bytes;
-    bytes.open(QIODevice::WriteOnly);
-    {
-        QPdfWriter pdf(&bytes);
-        pdf.setPageLayout(layout);
-        pdf.setResolution(300);
-        pdf.setTitle(title);
-        pdf.setCreator(QStringLiteral("Karomat"));
-        writeSheets(pdf, sheets, options);
+    // Drawn into the hidden copy beside the file: the file is replaced only by a whole PDF.
+    files::ReplacingFile out(file);
+    QString error = out.error();
+    if (error.isEmpty()) {
+        int written = 0;
+        {
+            QPdfWriter pdf(out.device());
+            pdf.setPageLayout(layout);
+            pdf.setResolution(300);
+            pdf.setTitle(title);
+            pdf.setCreator(QStringLiteral("Karomat"));
+            written = writeSheets(pdf, sheets, options);
+        } // the writer puts the PDF's end on the device as it goes
+        if (written < 0)
+            return QString();
+        error = out.error().isEmpty() ? out.commit() : out.error();
     }
-    const QString error = files::replaceWhole(file, bytes.data());
     return error.isEmpty() ? QString() : QStringLiteral("Die PDF-Datei %1 konnte nicht geschrieben werden: %2").arg(file, error);
 }
 

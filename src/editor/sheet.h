@@ -16,6 +16,7 @@
 #include <QRectF>
 #include <QString>
 #include <array>
+#include <functional>
 
 class QPainter;
 class QPagedPaintDevice;
@@ -40,6 +41,8 @@ int sheetPageCount(qsizetype designs, int perPage);
 struct SheetOptions {
     int perPage = 1;
     QDate printed = QDate::currentDate(); // the header's date
+    // Asked before each page is drawn (page counts from 1); false stops the run there.
+    std::function<bool(int page, int pages)> beforePage;
 };
 
 // A page's parts in the painter's coordinates; mm is how many of its units make a millimetre.
@@ -82,6 +85,7 @@ void paintPageFrame(QPainter &p, const PageParts &parts, double mm, const QStrin
 QString sheetReadingLine(const SheetDesign &sheet);
 
 // The sheets as the options say; returns how many pages were drawn.
+// Returns the pages drawn: 0 when the device can't be painted on, -1 when beforePage stopped the run.
 int writeSheets(QPagedPaintDevice &device, const QList<SheetDesign> &sheets, const SheetOptions &options = {});
 
 // The sheets as the options say, into the full page of an image standing for a paper of paperMm
@@ -92,7 +96,9 @@ QList<QImage> sheetImages(const QList<SheetDesign> &sheets, const SheetOptions &
 QPageLayout sheetLayout();
 
 // Writes the sheets as a PDF file, replacing the file whole or not at all; never over the design
-// file or a file that is no PDF. "" when done, otherwise why not, in German.
+// file or a file that is no PDF. The pages go to the disk as they are drawn, so memory stays flat
+// however many there are. "" when done or stopped by beforePage (the file then stays as it was),
+// otherwise why not, in German.
 QString saveSheetsPdf(const QString &file, const QList<SheetDesign> &sheets, const QString &title,
                       const QPageLayout &layout, const QString &designPath, const SheetOptions &options = {});
 

@@ -15,11 +15,16 @@
 #include <QMimeData>
 #include <QPlainTextEdit>
 #include <QPrinter>
+#include <QProgressDialog>
 #include <QShortcut>
 
 namespace karomat {
 
 namespace {
+
+// More designs than this print with a progress dialog.
+constexpr int ManySheets = 200;
+
 QString counted(qsizetype n, const char *one, const char *many)
 {
     return QString::number(n) + QLatin1Char(' ') + QString::fromUtf8(n == 1 ? one : many);
@@ -236,15 +241,39 @@ void Form1::PrintDesigns()
         return;
     SheetOptions options;
     options.perPage = choice.perPage;
+    // Many sheets take a while: the player sees how far it has come and may stop it.
+    std::unique_ptr<QProgressDialog> progress;
+    bool stopped = false;
+    if (sheets.size() > ManySheets) {
+        progress = std::make_unique<QProgressDialog>(QString(), QStringLiteral("Abbrechen"), 0,
+                                                     sheetPageCount(int(sheets.size()), choice.perPage), this);
+        progress->setObjectName(QStringLiteral("druckFortschritt"));
+        progress->setWindowTitle(QStringLiteral("Karomat – Trainingsblätter"));
+        progress->setWindowModality(Qt::WindowModal);
+        progress->setMinimumDuration(0);
+        progress->setAutoReset(false);
+        progress->setValue(0);
+        options.beforePage = [&](int page, int pages) {
+            progress->setLabelText(QStringLiteral("Seite %1 von %2").arg(page).arg(pages));
+            progress->setValue(page); // shows the dialog, then lets the window answer (the cancel button too)
+            stopped = progress->wasCanceled();
+            if (stopped && printer.outputFileName().isEmpty())
+                printer.abort(); // nothing of a stopped run reaches the printer
+            return !stopped;
+        };
+    }
     if (printer.outputFormat() == QPrinter::PdfFormat && !printer.outputFileName().isEmpty()) {
         // Into a file: the same safe writer as the command line's.
         const QString error = saveSheetsPdf(printer.outputFileName(), sheets, printer.docName(), printer.pageLayout(),
                                             m_designs.path(), options);
+        progress.reset();
         if (!error.isEmpty())
             m_services.dialogs->plain(QStringLiteral("Die Blätter konnten nicht gespeichert werden:\r\n") + error);
         return;
     }
-    if (writeSheets(printer, sheets, options) == 0)
+    const int pages = writeSheets(printer, sheets, options);
+    progress.reset();
+    if (!stopped && pages == 0)
         m_services.dialogs->plain(QStringLiteral("Die Blätter konnten nicht gedruckt werden."));
 }
 

@@ -5,9 +5,19 @@
 #include "store/designlibrary.h"
 #include "store/outputfile.h"
 
+#include <QElapsedTimer>
 #include <cstdio>
 
 namespace karomat {
+
+QString PageProgress::before(int page, int pages)
+{
+    const qint64 now = m_now();
+    if (now < 1000 || (m_said >= 0 && now - m_said < 1000))
+        return QString();
+    m_said = now;
+    return QStringLiteral("Seite %1 von %2").arg(page).arg(pages);
+}
 
 int writePdf(const QString &file, const QString &designPath, const QString &cushions, const QLocale &locale,
              int perPage)
@@ -25,6 +35,14 @@ int writePdf(const QString &file, const QString &designPath, const QString &cush
                                              : QStringLiteral("Karomat – Trainingsblätter");
     SheetOptions options;
     options.perPage = perPage;
+    QElapsedTimer clock;
+    clock.start();
+    PageProgress progress([&clock] { return clock.elapsed(); });
+    options.beforePage = [&progress](int page, int pages) {
+        if (const QString line = progress.before(page, pages); !line.isEmpty())
+            std::fprintf(stderr, "%s\n", qPrintable(line));
+        return true;
+    };
     if (const QString error = saveSheetsPdf(file, sheets, title, sheetLayout(), designPath, options); !error.isEmpty()) {
         std::fprintf(stderr, "%s\n", qPrintable(error));
         return 1;

@@ -2,6 +2,7 @@
 // "Karomat --pdf FILE [--banden ...] [--pro-seite N]": the training sheets without a window.
 #include <QLocale>
 #include <QString>
+#include <functional>
 
 namespace karomat {
 
@@ -10,5 +11,19 @@ namespace karomat {
 // and says what it did in German on standard output or standard error.
 int writePdf(const QString &file, const QString &designPath, const QString &cushions, const QLocale &locale,
              int perPage = 1);
+
+// How far a long run of pages has come, for standard error: nothing in the run's first second
+// (most runs are over by then), afterwards "Seite 1200 von 25000" at most once a second.
+class PageProgress {
+public:
+    // now: milliseconds since the run began.
+    explicit PageProgress(std::function<qint64()> now) : m_now(std::move(now)) {}
+    // The line to say before drawing page of pages, or "" when it is not time yet.
+    QString before(int page, int pages);
+
+private:
+    std::function<qint64()> m_now;
+    qint64 m_said = -1; // when a line was last said
+};
 
 } // namespace karomat

@@ -4,7 +4,10 @@
 #include "editor/tablepicture.h"
 
 #include "base/assets.h"
+#include "support/files.h"
 
+#include <QDir>
+#include <QFileInfo>
 #include <QImage>
 #include <QPainter>
 #include <QProcess>
@@ -12,6 +15,7 @@
 #include <QTest>
 
 using namespace karomat;
+using namespace karomat::test;
 
 namespace {
 const QString Record = QStringLiteral(
@@ -144,7 +148,7 @@ private slots:
     void fourTablesOnAPageStayInTheirCells()
     {
         const double mm = 4;
-        const QList<QImage> pages = sheetImages(fiveDesigns(), {4, Printed}, paper(QStringLiteral("A4")), mm);
+        const QList<QImage> pages = sheetImages(fiveDesigns(), {4, Printed, {}}, paper(QStringLiteral("A4")), mm);
         QCOMPARE(pages.size(), 2);
         const QImage &page = pages[0];
         const PageParts parts = pageParts(QRectF(page.rect()), mm, 4);
@@ -265,6 +269,52 @@ private slots:
         QTest::addRow("A4, three a page") << QStringLiteral("A4") << 3 << 5;
         QTest::addRow("A4, none a page") << QStringLiteral("A4") << 0 << 5;
     }
+    // Pages go to the disk as they are drawn, not into memory first; a run stopped before a page
+    // leaves the older file as it was and no copy beside it; a run to the end replaces it.
+    void pdfGoesToTheDiskPageByPage_data()
+    {
+        QTest::addColumn<int>("stopBefore"); // 0: not stopped
+        QTest::newRow("stopped before the first page") << 1;
+        QTest::newRow("stopped before the last page") << 40;
+        QTest::newRow("to the end") << 0;
+    }
+    void pdfGoesToTheDiskPageByPage()
+    {
+        QFETCH(int, stopBefore);
+        QTemporaryDir dir;
+        const QString pdf = dir.filePath(QStringLiteral("blaetter.pdf"));
+        const QByteArray old = "%PDF-1.4 an older sheet";
+        writeFile(pdf, old);
+        const auto copySize = [&] {
+            for (const QFileInfo &f : QDir(dir.path()).entryInfoList(QDir::Files | QDir::Hidden))
+                if (f.fileName().startsWith(QStringLiteral(".blaetter.pdf.")))
+                    return f.size();
+            return qint64(-1);
+        };
+        QList<SheetDesign> designs;
+        for (int i = 0; i < 8; ++i)
+            designs += fiveDesigns();
+        QList<qint64> sizes;
+        SheetOptions options{1, Printed, {}};
+        options.beforePage = [&](int page, int pages) {
+            [&] { QCOMPARE(pages, 40); }();
+            sizes.append(copySize());
+            return page != stopBefore;
+        };
+        QCOMPARE(saveSheetsPdf(pdf, designs, QStringLiteral("Karomat"), sheetLayout(), dir.filePath(QStringLiteral("x.ini")),
+                               options),
+                 QString());
+        QCOMPARE(sizes.size(), stopBefore == 0 ? 40 : stopBefore);
+        // More than a write buffer's worth is on the disk before the last page is drawn.
+        if (sizes.size() == 40)
+            QVERIFY2(sizes.last() > 64 * 1024, qPrintable(QString::number(sizes.last())));
+        QCOMPARE(copySize(), qint64(-1));
+        if (stopBefore == 0)
+            QVERIFY(readFile(pdf).startsWith("%PDF") && readFile(pdf).size() > sizes.last());
+        else
+            QCOMPARE(readFile(pdf), old);
+    }
+
     void pdfPagesInWords()
     {
         QFETCH(QString, paperName);
@@ -276,7 +326,7 @@ private slots:
         QPageLayout layout = sheetLayout();
         layout.setPageSize(QPageSize(paperName == QStringLiteral("A4") ? QPageSize::A4 : QPageSize::Letter));
         QCOMPARE(saveSheetsPdf(pdf, fiveDesigns(), QStringLiteral("Karomat"), layout, dir.filePath(QStringLiteral("x.ini")),
-                               {perPage, Printed}),
+                               {perPage, Printed, {}}),
                  QString());
         // KAROMAT_SHEETS_TO=folder keeps the files, to look at the pages.
         if (const QString keep = qEnvironmentVariable("KAROMAT_SHEETS_TO"); !keep.isEmpty())

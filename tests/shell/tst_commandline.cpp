@@ -140,6 +140,32 @@ private slots:
         QCOMPARE(count.captured(1).toInt(), pages);
     }
 
+    // A long --pdf run says how far it has come on standard error: nothing in its first second,
+    // then at most a line a second.
+    void pageProgress_data()
+    {
+        QTest::addColumn<QList<qint64>>("clock"); // milliseconds at each page
+        QTest::addColumn<QStringList>("said");
+        QTest::newRow("a short run says nothing") << QList<qint64>{0, 200, 999} << QStringList{};
+        QTest::newRow("after a second, once a second")
+            << QList<qint64>{0, 1000, 1500, 1999, 2000, 2001, 4500}
+            << QStringList{QStringLiteral("Seite 2 von 7"), QStringLiteral("Seite 5 von 7"), QStringLiteral("Seite 7 von 7")};
+    }
+    void pageProgress()
+    {
+        QFETCH(QList<qint64>, clock);
+        QFETCH(QStringList, said);
+        qint64 now = 0;
+        PageProgress progress([&now] { return now; });
+        QStringList lines;
+        for (int i = 0; i < clock.size(); ++i) {
+            now = clock[i];
+            if (const QString line = progress.before(i + 1, int(clock.size())); !line.isEmpty())
+                lines.append(line);
+        }
+        QCOMPARE(lines, said);
+    }
+
     // --werte prints the values without a window; it goes with --banden and --designs, not --pdf.
     void valuesOption_data()
     {

@@ -13,6 +13,8 @@
 #include <QMimeData>
 #include <QPlainTextEdit>
 #include <QPrinter>
+#include <QProgressDialog>
+#include <QTimer>
 #include <QRegularExpression>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -626,6 +628,48 @@ private slots:
         QVERIFY(count.hasMatch());
         QCOMPARE(count.captured(1).toInt(), 1);
         QCOMPARE(fx.dialogs.total(), 0);
+    }
+
+    // Ctrl+P of many designs shows how far it has come, and its cancel button stops the run:
+    // the older PDF stays as it was and nobody is told of an error.
+    void manySheetsCanBeStopped()
+    {
+        Fixture fx;
+        Form1 &f = fx.f();
+        QByteArray ini = "[zwei Banden]\r\n";
+        for (int i = 0; i < 250; ++i)
+            ini += "D" + QByteArray::number(i) + "=" + Record.toLatin1() + "\r\n";
+        fx.writeIni(ini);
+        const QString pdf = fx.dir.filePath(QStringLiteral("blaetter.pdf"));
+        const QByteArray old = "%PDF-1.4 an older sheet";
+        writeFile(pdf, old);
+        f.services().askPrinter = [&](QPrinter &printer) {
+            printer.setOutputFormat(QPrinter::PdfFormat);
+            printer.setOutputFileName(pdf);
+            return Services::PrintChoice(true, 1);
+        };
+        QStringList seen;
+        QTimer watch; // answers while the run lets the window answer
+        connect(&watch, &QTimer::timeout, &f, [&] {
+            auto *progress = f.findChild<QProgressDialog *>(QStringLiteral("druckFortschritt"));
+            if (!progress || !progress->isVisible() || progress->wasCanceled())
+                return;
+            if (seen.isEmpty() || seen.last() != progress->labelText())
+                seen.append(progress->labelText());
+            if (progress->value() >= 3)
+                progress->cancel();
+        });
+        watch.start(0);
+        showActive(f);
+        fx.chooseCushions(QStringLiteral("zwei Banden"));
+        f.lstDesign->setCurrentRow(-1);
+        ctrl(f.lstDesign, Qt::Key_P);
+        watch.stop();
+        QCOMPARE(seen, (QStringList{QStringLiteral("Seite 2 von 250"), QStringLiteral("Seite 3 von 250")}));
+        QCOMPARE(readFile(pdf), old);
+        QCOMPARE(QDir(fx.dir.path()).entryList(QDir::Files | QDir::Hidden).filter(QStringLiteral("blaetter")).size(), 1);
+        QCOMPARE(fx.dialogs.total(), 0);
+        QVERIFY(!f.findChild<QProgressDialog *>(QStringLiteral("druckFortschritt")));
     }
 
     // Ctrl+E never writes over the design file or a file that is no picture; a picture is
