@@ -22,7 +22,7 @@
 #include <QFile>
 #include <QHash>
 #include <QImage>
-#include <QListWidget>
+#include <QListView>
 #include <QPainter>
 #include <QProcess>
 #include <QTemporaryDir>
@@ -178,7 +178,7 @@ void BM_Delete(benchmark::State &state)
     for (auto _ : state) {
         row = (row + 7919) % list->count();
         list->setCurrentRow(row);
-        const QString name = list->currentItem()->text();
+        const QString name = list->selectedName();
         const QString record = library.record(karomat::CushionCounts[2], name);
         w.form->lstDesign_MouseDown(Qt::RightButton);
         shown(*w.form);

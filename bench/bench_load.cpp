@@ -35,8 +35,7 @@ karomat::Form1 &form()
 void BM_ShowDesign(benchmark::State &state)
 {
     karomat::Form1 &f = form();
-    const auto items = f.lstDesign->findItems(QStringLiteral("D") + QString::number(state.range(0)), Qt::MatchExactly);
-    f.lstDesign->setCurrentItem(items.value(0));
+    f.lstDesign->setCurrentRow(f.lstDesign->rowOf(QStringLiteral("D") + QString::number(state.range(0))));
     for (auto _ : state) {
         f.lstDesign_DblClick();
         QApplication::processEvents(); // the description box lays out and paints its text

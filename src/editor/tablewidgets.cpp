@@ -1,7 +1,6 @@
 #include "editor/tablewidgets.h"
 
 #include "editor/piecepictures.h"
-#include "store/listorder.h"
 
 #include <QFontMetricsF>
 #include <QMouseEvent>
@@ -237,38 +236,5 @@ void PieceWidget::mouseReleaseEvent(QMouseEvent *e)
 
 // The second press of a double click grips the piece like any other press.
 void PieceWidget::mouseDoubleClickEvent(QMouseEvent *e) { mousePressEvent(e); }
-
-DesignList::DesignList(QWidget *parent) : QListWidget(parent)
-{
-    setSelectionMode(QAbstractItemView::SingleSelection);
-    // Every name is one line of the same font: without this the view lays out the text of every
-    // name of a big file before it shows the first.
-    setUniformItemSizes(true);
-}
-
-void DesignList::addNames(const QStringList &names)
-{
-    QStringList all = names;
-    for (int i = 0; i < count(); ++i)
-        all.append(item(i)->text());
-    clear();
-    addItems(inListOrder(all));
-}
-
-QString DesignList::selectedName() const
-{
-    const QList<QListWidgetItem *> items = selectedItems();
-    return items.isEmpty() ? QString() : items.first()->text();
-}
-
-void DesignList::mousePressEvent(QMouseEvent *e)
-{
-    if (e->button() == Qt::LeftButton)
-        QListWidget::mousePressEvent(e);
-    else
-        e->accept();
-    if (onPress)
-        onPress(e->button());
-}
 
 } // namespace karomat

@@ -1,6 +1,5 @@
 #pragma once
-// The widgets of the table: the drawing area with its lines, the round pieces, the sorted
-// design list.
+// The widgets of the table: the drawing area with its lines and the round pieces.
 #include "base/widgetkit.h"
 #include "diamond/diamond.h"
 #include "editor/tablemodel.h"
@@ -8,7 +7,6 @@
 #include <QImage>
 #include <QLineF>
 #include <QList>
-#include <QListWidget>
 #include <QWidget>
 #include <functional>
 #include <optional>
@@ -92,16 +90,5 @@ private:
 
 // The list of stored designs: sorted as a German reader expects; a left press selects before
 // onPress looks at the selection, any other press leaves the selection alone.
-class DesignList : public QListWidget {
-    Q_OBJECT
-public:
-    explicit DesignList(QWidget *parent);
-    void addNames(const QStringList &names);
-    QString selectedName() const;
-    std::function<void(Qt::MouseButton)> onPress;
-
-protected:
-    void mousePressEvent(QMouseEvent *) override;
-};
 
 } // namespace karomat

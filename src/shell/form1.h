@@ -6,6 +6,7 @@
 #include "base/clipboard.h"
 #include "base/dialogs.h"
 #include "base/programinfo.h"
+#include "editor/designlist.h"
 #include "editor/tablemodel.h"
 #include "editor/tablewidgets.h"
 #include "protractor/protractormodel.h"

@@ -40,13 +40,13 @@ void Form1::wireEditor()
     connect(cmdSpiegelV, &QPushButton::clicked, this, &Form1::cmdSpiegelV_Click);
     connect(Command1, &QPushButton::clicked, this, &Form1::Command1_Click);
     connect(cmdClearDes, &QPushButton::clicked, this, &Form1::cmdClearDes_Click);
-    connect(lstDesign, &QListWidget::itemClicked, this, &Form1::lstDesign_Click);
+    connect(lstDesign, &DesignList::nameClicked, this, &Form1::lstDesign_Click);
     // Choosing an entry with the arrow keys is a selection too.
-    connect(lstDesign, &QListWidget::currentRowChanged, this, [this](int row) {
+    connect(lstDesign, &DesignList::currentRowChanged, this, [this](int row) {
         if (row >= 0)
             lstDesign_Click();
     });
-    connect(lstDesign, &QListWidget::itemDoubleClicked, this, &Form1::lstDesign_DblClick);
+    connect(lstDesign, &DesignList::nameDoubleClicked, this, &Form1::lstDesign_DblClick);
     lstDesign->onPress = [this](Qt::MouseButton b) { lstDesign_MouseDown(b); };
     txtDesignInfo->viewport()->installEventFilter(this);
 

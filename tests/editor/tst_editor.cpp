@@ -179,7 +179,7 @@ private slots:
         fx.saveAs(QStringLiteral("Test1"), QStringLiteral("  Test  "));
         QCOMPARE(fx.readIni(), "[zwei Banden]\r\n" + WorkedLine + "\r\n");
         QCOMPARE(f.lstDesign->count(), 1);
-        QCOMPARE(f.lstDesign->item(0)->text(), QStringLiteral("Test1"));
+        QCOMPARE(f.lstDesign->nameAt(0), QStringLiteral("Test1"));
         QCOMPARE(f.tableModel().linBahn1()[0].x1, Unset); // mode 1 reset
         QCOMPARE(f.picBall[0]->pos(), QPoint(2, 490));
         QCOMPARE(f.tableModel().LaneCount(), 3);
@@ -395,7 +395,7 @@ private slots:
         fx.chooseCushions(QStringLiteral("eine Bande"));
         QStringList shown;
         for (int i = 0; i < fx.f().lstDesign->count(); ++i)
-            shown << fx.f().lstDesign->item(i)->text();
+            shown << fx.f().lstDesign->nameAt(i);
         QCOMPARE(shown, (QStringList{"Abend", "Ärger", "bogen", "zebra"}));
     }
 
@@ -422,7 +422,7 @@ private slots:
         QCOMPARE(f.cmbBandenAnz->currentText(), QStringLiteral("zwei Banden"));
         QCOMPARE(f.cmbBandenAnz->count(), 4);
         QCOMPARE(f.lstDesign->count(), 1);
-        QCOMPARE(f.lstDesign->item(0)->text(), QStringLiteral("B"));
+        QCOMPARE(f.lstDesign->nameAt(0), QStringLiteral("B"));
     }
 
     void failedDeleteChangesNothing()
@@ -623,7 +623,7 @@ private slots:
         QCOMPARE(fx.dialogs.total(), 0);
         QVERIFY(f.designName().isEmpty());
 
-        f.lstDesign->setCurrentRow(f.lstDesign->row(f.lstDesign->findItems(QStringLiteral("Test1"), Qt::MatchExactly)[0]));
+        f.lstDesign->setCurrentRow(f.lstDesign->rowOf(QStringLiteral("Test1")));
         f.txtDesignInfo->setPlainText(QStringLiteral(" zwei\r\nZeilen (mit) = | [x] "));
         f.txtDesignInfo_MouseDown(Qt::RightButton, {}); // no modifier: left to the box
         QCOMPARE(fx.dialogs.total(), 0);
@@ -638,7 +638,7 @@ private slots:
         QVERIFY(f.designName().isEmpty());
 
         // A record without "(": reported, nothing asked, nothing written.
-        f.lstDesign->setCurrentRow(f.lstDesign->row(f.lstDesign->findItems(QStringLiteral("leer"), Qt::MatchExactly)[0]));
+        f.lstDesign->setCurrentRow(f.lstDesign->rowOf(QStringLiteral("leer")));
         const QByteArray before = fx.readIni();
         f.txtDesignInfo_MouseDown(Qt::RightButton, Qt::ShiftModifier);
         QCOMPARE(fx.dialogs.plains.size(), 1);

@@ -263,7 +263,7 @@ private slots:
         QCOMPARE(fx.dialogs.notices, QStringList{summary});
         QStringList shown;
         for (int i = 0; i < f.lstDesign->count(); ++i)
-            shown << f.lstDesign->item(i)->text();
+            shown << f.lstDesign->nameAt(i);
         QCOMPARE(shown, listed);
         for (const QString &name : listed) // each one listed is stored whole
             QVERIFY2(completeRecord(modIniFile::ReadIniValue(QStringLiteral("zwei Banden"), name, fx.iniPath()),
