@@ -2,6 +2,7 @@
 // design file dropped onto the window (merged in one write), and the table saved as a picture.
 #include "shell/form1.h"
 #include "editor/sheet.h"
+#include "shell/print.h"
 #include "store/outputfile.h"
 #include "store/safefile.h"
 #include "store/transfer.h"
@@ -235,7 +236,7 @@ void Form1::PrintDesigns()
     }
     QPrinter printer(QPrinter::HighResolution);
     printer.setPageLayout(sheetLayout());
-    printer.setDocName(QStringLiteral("Karomat – ") + (sheets.size() == 1 ? sheets.constFirst().name : cushions));
+    printer.setDocName(sheetsJob(sheets, cushions).title);
     const Services::PrintChoice choice = m_services.askPrinter(printer);
     if (!choice.accepted)
         return;
@@ -257,15 +258,14 @@ void Form1::PrintDesigns()
             progress->setLabelText(QStringLiteral("Seite %1 von %2").arg(page).arg(pages));
             progress->setValue(page); // shows the dialog, then lets the window answer (the cancel button too)
             stopped = progress->wasCanceled();
-            if (stopped && printer.outputFileName().isEmpty())
+            if (stopped && sheetsJob(sheets, cushions, printer).pdfFile.isEmpty())
                 printer.abort(); // nothing of a stopped run reaches the printer
             return !stopped;
         };
     }
-    if (printer.outputFormat() == QPrinter::PdfFormat && !printer.outputFileName().isEmpty()) {
+    if (const SheetsJob job = sheetsJob(sheets, cushions, printer); !job.pdfFile.isEmpty()) {
         // Into a file: the same safe writer as the command line's.
-        const QString error = saveSheetsPdf(printer.outputFileName(), sheets, printer.docName(), printer.pageLayout(),
-                                            m_designs.path(), options);
+        const QString error = saveSheetsPdf(job.pdfFile, sheets, job.title, printer.pageLayout(), m_designs.path(), options);
         progress.reset();
         if (!error.isEmpty())
             m_services.dialogs->plain(QStringLiteral("Die Blätter konnten nicht gespeichert werden:\r\n") + error);

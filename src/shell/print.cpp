@@ -6,9 +6,23 @@
 #include "store/outputfile.h"
 
 #include <QElapsedTimer>
+#include <QPrinter>
 #include <cstdio>
 
 namespace karomat {
+
+SheetsJob sheetsJob(const QList<SheetDesign> &sheets, const QString &cushions, const QString &pdfFile)
+{
+    const QString what = sheets.size() == 1 ? sheets.constFirst().name
+                         : cushions.isEmpty() ? QStringLiteral("Trainingsblätter")
+                                              : cushions;
+    return {QStringLiteral("Karomat – ") + what, pdfFile};
+}
+
+SheetsJob sheetsJob(const QList<SheetDesign> &sheets, const QString &cushions, const QPrinter &printer)
+{
+    return sheetsJob(sheets, cushions, printer.outputFormat() == QPrinter::PdfFormat ? printer.outputFileName() : QString());
+}
 
 QString PageProgress::before(int page, int pages)
 {
@@ -31,8 +45,7 @@ int writePdf(const QString &file, const QString &designPath, const QString &cush
         std::fprintf(stderr, "In %s gibt es keine Designs zum Drucken.\n", qPrintable(designPath));
         return 1;
     }
-    const QString title = sheets.size() == 1 ? QStringLiteral("Karomat – ") + sheets.constFirst().name
-                                             : QStringLiteral("Karomat – Trainingsblätter");
+    const SheetsJob job = sheetsJob(sheets, cushions, file);
     SheetOptions options;
     options.perPage = perPage;
     QElapsedTimer clock;
@@ -43,7 +56,7 @@ int writePdf(const QString &file, const QString &designPath, const QString &cush
             std::fprintf(stderr, "%s\n", qPrintable(line));
         return true;
     };
-    if (const QString error = saveSheetsPdf(file, sheets, title, sheetLayout(), designPath, options); !error.isEmpty()) {
+    if (const QString error = saveSheetsPdf(job.pdfFile, sheets, job.title, sheetLayout(), designPath, options); !error.isEmpty()) {
         std::fprintf(stderr, "%s\n", qPrintable(error));
         return 1;
     }

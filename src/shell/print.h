@@ -1,10 +1,24 @@
 #pragma once
 // "Karomat --pdf FILE [--banden ...] [--pro-seite N]": the training sheets without a window.
+#include "editor/sheet.h"
+
 #include <QLocale>
 #include <QString>
 #include <functional>
 
+class QPrinter;
+
 namespace karomat {
+
+// What a run of sheets is called and where it goes, for the window and the command line alike.
+// The title names the one design, else the cushion count, else "Trainingsblätter" (all counts).
+struct SheetsJob {
+    QString title;
+    QString pdfFile; // "" for the printer
+};
+SheetsJob sheetsJob(const QList<SheetDesign> &sheets, const QString &cushions, const QString &pdfFile = QString());
+// For a printer the player has set up: into the PDF file it names, if it writes one.
+SheetsJob sheetsJob(const QList<SheetDesign> &sheets, const QString &cushions, const QPrinter &printer);
 
 // Writes the sheets of the stored designs (of one cushion count, or all; perPage designs a page)
 // into file. Returns the exit code (0 done, 1 nothing written, 2 a file the player did not mean)

@@ -6,6 +6,7 @@
 #include "support/child.h"
 #include "support/files.h"
 
+#include <QPrinter>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
@@ -138,6 +139,39 @@ private slots:
             QRegularExpression(QStringLiteral("/Count (\\d+)")).match(QString::fromLatin1(readFile(pdf)));
         QVERIFY(count.hasMatch());
         QCOMPARE(count.captured(1).toInt(), pages);
+    }
+
+    // The window and the command line name a run of sheets alike and send it where the player
+    // chose: a PDF file the printer names, or the printer.
+    void sheetsJobs_data()
+    {
+        QTest::addColumn<int>("designs");
+        QTest::addColumn<QString>("cushions");
+        QTest::addColumn<bool>("pdf");
+        QTest::addColumn<QString>("title");
+        QTest::newRow("one design") << 1 << QStringLiteral("zwei Banden") << true << QStringLiteral("Karomat – D0");
+        QTest::newRow("one count") << 3 << QStringLiteral("zwei Banden") << true << QStringLiteral("Karomat – zwei Banden");
+        QTest::newRow("every count") << 3 << QString() << true << QStringLiteral("Karomat – Trainingsblätter");
+        QTest::newRow("to the printer") << 3 << QStringLiteral("eine Bande") << false << QStringLiteral("Karomat – eine Bande");
+    }
+    void sheetsJobs()
+    {
+        QFETCH(int, designs);
+        QFETCH(QString, cushions);
+        QFETCH(bool, pdf);
+        QFETCH(QString, title);
+        QList<SheetDesign> sheets;
+        for (int i = 0; i < designs; ++i)
+            sheets.append({QStringLiteral("D%1").arg(i), QStringLiteral("zwei Banden"), {}, 0, QLocale::c()});
+        QPrinter printer;
+        printer.setOutputFormat(pdf ? QPrinter::PdfFormat : QPrinter::NativeFormat);
+        printer.setOutputFileName(pdf ? QStringLiteral("/tmp/b.pdf") : QString());
+        const SheetsJob fromWindow = sheetsJob(sheets, cushions, printer);
+        QCOMPARE(fromWindow.title, title);
+        QCOMPARE(fromWindow.pdfFile, pdf ? QStringLiteral("/tmp/b.pdf") : QString());
+        const SheetsJob fromCommandLine = sheetsJob(sheets, cushions, QStringLiteral("b.pdf"));
+        QCOMPARE(fromCommandLine.title, title);
+        QCOMPARE(fromCommandLine.pdfFile, QStringLiteral("b.pdf"));
     }
 
     // A long --pdf run says how far it has come on standard error: nothing in its first second,
