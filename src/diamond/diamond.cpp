@@ -61,6 +61,16 @@ std::pair<double, bool> onScale(std::span<const Tick> ticks, double pos)
     return {between(ticks[i], ticks[i + 1], pos), false};
 }
 
+// Where a value lies on a scale whose values rise along it; the scale's ends outside it.
+double positionOf(std::span<const Tick> ticks, double value)
+{
+    std::size_t i = 0;
+    while (i + 2 < ticks.size() && value > ticks[i + 1].value)
+        ++i;
+    const Tick &a = ticks[i], &b = ticks[i + 1];
+    return a.pos + (value - a.value) * (b.pos - a.pos) / (b.value - a.value);
+}
+
 using Rails = unsigned; // a set of rails: a corner touches two
 constexpr Rails Left = 1, Right = 2, Top = 4, Bottom = 8;
 
@@ -407,7 +417,15 @@ std::optional<Aim> findAim(QPointF ball, double wantedArrival, double correction
     const auto found = [&](const Sample &s) {
         const QPointF aimPoint(AimX, s.y);
         const double t = (NoseLeft - ball.x()) / (AimX - ball.x());
-        return Aim{aimPoint, ball + (aimPoint - ball) * t, s.start.at, s.start.value, s.aim, wantedArrival};
+        Aim aim;
+        aim.aimPoint = aimPoint;
+        aim.cushionPoint = ball + (aimPoint - ball) * t;
+        aim.startPoint = s.start.at;
+        aim.arrivalPoint = QPointF(NoseRight, positionOf(Green, wantedArrival));
+        aim.start = s.start.value;
+        aim.aim = s.aim;
+        aim.arrival = wantedArrival;
+        return aim;
     };
 
     // A fine scan, then bisection of the first sign change: S − A need not be strictly monotonic.

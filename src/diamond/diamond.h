@@ -56,6 +56,7 @@ struct Aim {
     QPointF aimPoint;     // on the left diamond line
     QPointF cushionPoint; // the first cushion, where the line meets the left cushion nose
     QPointF startPoint;   // on the grey scale, behind the ball
+    QPointF arrivalPoint; // the wanted arrival on the green scale (right cushion nose)
     double start = 0;     // S
     double aim = 0;       // A
     double arrival = 0;   // the wanted arrival: S − A + correction

@@ -373,14 +373,17 @@ private slots:
         QTest::addColumn<double>("correction");
         QTest::addColumn<double>("start"); // -1: not known beforehand, only the sum is checked
         QTest::addColumn<double>("aim");
+        QTest::addColumn<double>("arrivalY"); // the wanted arrival's place on the green scale
         // Balls on the lines of the system examples find those lines again.
-        QTest::newRow("on 50 − 20") << QPointF(228.1, 434.7) << 30.0 << 0.0 << 50.0 << 20.0;
-        QTest::newRow("on 50 − 20, +3") << QPointF(228.1, 434.7) << 33.0 << 3.0 << 50.0 << 20.0;
-        QTest::newRow("on 40 − 10") << QPointF(228.1, 316.5) << 30.0 << 0.0 << 40.0 << 10.0;
-        QTest::newRow("on 40 − 10, −2") << QPointF(228.1, 316.5) << 28.0 << -2.0 << 40.0 << 10.0;
-        QTest::newRow("worked example ball") << WorkedBall << 20.0 << 0.0 << -1.0 << -1.0;
-        QTest::newRow("middle, 10") << QPointF(150, 300) << 10.0 << 0.0 << -1.0 << -1.0;
-        QTest::newRow("middle, 35 with +3") << QPointF(180, 420) << 35.0 << 3.0 << -1.0 << -1.0;
+        QTest::newRow("on 50 − 20") << QPointF(228.1, 434.7) << 30.0 << 0.0 << 50.0 << 20.0 << 219.0;
+        QTest::newRow("on 50 − 20, +3") << QPointF(228.1, 434.7) << 33.0 << 3.0 << 50.0 << 20.0 << 238.5;
+        QTest::newRow("on 40 − 10") << QPointF(228.1, 316.5) << 30.0 << 0.0 << 40.0 << 10.0 << 219.0;
+        QTest::newRow("on 40 − 10, −2") << QPointF(228.1, 316.5) << 28.0 << -2.0 << 40.0 << 10.0 << 206.0;
+        QTest::newRow("worked example ball") << WorkedBall << 20.0 << 0.0 << -1.0 << -1.0 << 154.0;
+        QTest::newRow("middle, 10") << QPointF(150, 300) << 10.0 << 0.0 << -1.0 << -1.0 << 89.0;
+        QTest::newRow("middle, 35 with +3") << QPointF(180, 420) << 35.0 << 3.0 << -1.0 << -1.0 << 251.5;
+        QTest::newRow("middle, 55 (between half ticks)") << QPointF(150, 300) << 55.0 << 0.0 << -1.0 << -1.0 << 332.75;
+        QTest::newRow("middle, 0") << QPointF(150, 200) << 0.0 << 0.0 << -1.0 << -1.0 << 24.0;
     }
     void aimFinder()
     {
@@ -389,6 +392,7 @@ private slots:
         QFETCH(double, correction);
         QFETCH(double, start);
         QFETCH(double, aim);
+        QFETCH(double, arrivalY);
         QString why;
         const std::optional<Aim> found = findAim(ball, wanted, correction, &why);
         QVERIFY2(found.has_value(), qPrintable(why));
@@ -401,6 +405,7 @@ private slots:
         QCOMPARE(found->aimPoint.x(), 30.0);
         QVERIFY(std::abs(found->cushionPoint.x() - 41) < 1e-9);
         QVERIFY(found->startPoint.x() == 313 || found->startPoint.y() == 555);
+        QVERIFY2(near(found->arrivalPoint, QPointF(303, arrivalY)), qPrintable(QString::number(found->arrivalPoint.y())));
 
         // The found line, drawn as a path, reads back the same S and A.
         const QPointF d = found->cushionPoint - ball;
