@@ -184,14 +184,16 @@ std::optional<Value> readAim(const Segment &first)
     return Value{v, *at, ex};
 }
 
-// V: the fourth segment, from the third cushion on, meets the left cushion or the bottom one.
+// V: where the fourth segment, from the third cushion on, meets the left cushion or the bottom
+// one. Only a segment that ends at one of them has a fourth cushion: most designs end at a ball.
 std::optional<Value> readFourth(const Segment &s)
 {
+    const Rails end = railsAt(s.b);
     const QPointF d = s.dir();
     double tLeft = std::numeric_limits<double>::infinity(), tBottom = tLeft;
-    if (d.x() < -Tiny)
+    if ((end & Left) && d.x() < -Tiny)
         tLeft = (NoseLeft - s.a.x()) / d.x();
-    if (d.y() > Tiny)
+    if ((end & Bottom) && d.y() > Tiny)
         tBottom = (NoseBottom - s.a.y()) / d.y();
     if (std::isinf(tLeft) && std::isinf(tBottom))
         return std::nullopt;
@@ -221,8 +223,7 @@ QString reasonBeyondScales(const Reading &r)
         names << QStringLiteral("A");
     if (r.arrival && r.arrival->extrapolated)
         names << QStringLiteral("T");
-    if (r.fourth && r.fourth->extrapolated)
-        names << QStringLiteral("V");
+    // V is no part of S − A = T: its label says "≈" by itself.
     if (names.isEmpty())
         return {};
     QString list = names.takeLast();
@@ -263,9 +264,10 @@ Reading readPath(const Lanes &lanes, int segmentCount, std::optional<QPointF> wh
         }
     }
 
-    // The cushions: each segment's end, and the next one's start, on a common rail.
+    // The first three cushions: each segment's end, and the next one's start, on a common rail.
+    // The fourth is no part of the sum; it only gives V where the fourth segment meets it.
     std::array<Rails, 5> cushion{};
-    for (int i = 0; i + 1 < n; ++i) {
+    for (int i = 0; i + 1 < n && i < 3; ++i) {
         const Rails end = railsAt(seg[std::size_t(i)].b), next = railsAt(seg[std::size_t(i) + 1].a);
         if (!end) {
             r.reason = QStringLiteral("Ende von Segment %1 liegt an keiner Bande").arg(i + 1);
@@ -282,8 +284,9 @@ Reading readPath(const Lanes &lanes, int segmentCount, std::optional<QPointF> wh
             return r;
         }
     }
-    cushion[std::size_t(n) - 1] = railsAt(seg[std::size_t(n) - 1].b);
-    if (n == 3 && !cushion[2]) {
+    if (n == 3)
+        cushion[2] = railsAt(seg[2].b);
+    if (!cushion[2]) {
         r.reason = reasonFewerCushions();
         return r;
     }
@@ -325,7 +328,9 @@ Reading readPath(const Lanes &lanes, int segmentCount, std::optional<QPointF> wh
     real(r.arrival);
     real(r.fourth);
 
+    // Below 0 as the line shows it, to one decimal: S 30 − A 30 is 0, whatever the last bits say.
     const std::optional<double> sum = r.sum();
+    const bool belowZero = sum && std::round(*sum * 10) < 0;
     if (!r.start)
         r.reason = QStringLiteral("S nicht ablesbar: der Weg zurück trifft keine Diamantlinie");
     else if (!r.aim)
@@ -333,9 +338,9 @@ Reading readPath(const Lanes &lanes, int segmentCount, std::optional<QPointF> wh
     else if (!(mirroredRails(cushion[1], h, v) & Top)) {
         // After a long rail the ball meets either a short rail or, when S − A is below 0, the other long rail.
         const QString at = place(mirrored(seg[1].b, h, v), cushion[1]);
-        r.reason = *sum < 0 ? QStringLiteral("S − A < 0: zweite Bande ist die andere lange Bande (%1)").arg(at)
-                            : QStringLiteral("Zweite Bande keine kurze Bande (%1)").arg(at);
-    } else if (*sum < 0)
+        r.reason = belowZero ? QStringLiteral("S − A < 0: zweite Bande ist die andere lange Bande (%1)").arg(at)
+                             : QStringLiteral("Zweite Bande keine kurze Bande (%1)").arg(at);
+    } else if (belowZero)
         r.reason = QStringLiteral("S − A < 0");
     else if (!r.arrival)
         r.reason = QStringLiteral("Dritte Bande nicht die andere lange Bande (%1)")
@@ -517,9 +522,14 @@ QString csvLine(const QString &cushions, const QString &name, const Reading &rea
     QString note = reading.reason;
     if (reading.inSystem()) {
         predicted = *reading.sum() + correction;
+        QStringList notes;
         if (correction != 0)
-            note = QStringLiteral("Korrektur ") + (correction > 0 ? QStringLiteral("+") : QStringLiteral("-"))
-                   + csvNumber(std::abs(correction));
+            notes << QStringLiteral("Korrektur ") + (correction > 0 ? QStringLiteral("+") : QStringLiteral("-"))
+                         + csvNumber(std::abs(correction));
+        // The number column has no room for "≈".
+        if (reading.fourth && reading.fourth->extrapolated)
+            notes << QStringLiteral("V jenseits der Skala, geschätzt");
+        note = notes.join(QStringLiteral(" · "));
     }
     const QStringList fields{csvField(cushions),
                              csvField(name),

@@ -137,6 +137,9 @@ private slots:
                                      << QStringLiteral("Diamantsystem: S 50 − A 30 = 20 · gezeichnet 20");
         QTest::newRow("correction +3") << QStringLiteral("drei Banden") << Worked << 3.0
                                        << QStringLiteral("Diamantsystem: S 50 − A 30 = 20 (+3) 23 · gezeichnet 20");
+        QTest::newRow("ends at a ball") << QStringLiteral("drei Banden")
+                                        << path({{250, 480}, {41, 232}, {202, 24}, {303, 154}, {150, 300}}) << 0.0
+                                        << QStringLiteral("Diamantsystem: S 50 − A 30 = 20 · gezeichnet 20");
         QTest::newRow("zwei Banden") << QStringLiteral("zwei Banden") << Worked << 0.0
                                      << QStringLiteral("Diamantsystem: S 50 − A 30 = 20 · gezeichnet 20");
         QTest::newRow("eine Bande") << QStringLiteral("eine Bande") << Worked << 0.0

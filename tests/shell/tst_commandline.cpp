@@ -189,14 +189,19 @@ private slots:
         const QString header = QStringLiteral("Banden;Name;S;A;S-A;T;V;Hinweis\n");
         const QString two = QStringLiteral("zwei Banden;Abc;;;;;;Weniger als drei Banden\n"
                                            "zwei Banden;Test1;;;;;;Weniger als drei Banden\n");
+        // "Ball" ends at a ball in the open: no V, but the sum.
         QTest::newRow("all") << QString() << 0.0
-                             << header + two + QStringLiteral("drei Banden;Ecke;50,0;30,0;20,0;20,0;20,0;\n");
+                             << header + two
+                                    + QStringLiteral("drei Banden;Ball;50,0;30,0;20,0;20,0;;\n"
+                                                     "drei Banden;Ecke;50,0;30,0;20,0;20,0;20,0;\n");
         QTest::newRow("all, +3") << QString() << 3.0
                                  << header + two
-                                        + QStringLiteral("drei Banden;Ecke;50,0;30,0;23,0;20,0;20,0;Korrektur +3,0\n");
+                                        + QStringLiteral("drei Banden;Ball;50,0;30,0;23,0;20,0;;Korrektur +3,0\n"
+                                                         "drei Banden;Ecke;50,0;30,0;23,0;20,0;20,0;Korrektur +3,0\n");
         QTest::newRow("drei Banden, −2,5") << QStringLiteral("drei Banden") << -2.5
                                            << header
-                                                  + QStringLiteral("drei Banden;Ecke;50,0;30,0;17,5;20,0;20,0;"
+                                                  + QStringLiteral("drei Banden;Ball;50,0;30,0;17,5;20,0;;Korrektur -2,5\n"
+                                                                   "drei Banden;Ecke;50,0;30,0;17,5;20,0;20,0;"
                                                                    "Korrektur -2,5\n");
         QTest::newRow("vier Banden: none") << QStringLiteral("vier Banden") << 0.0 << header;
     }
@@ -210,7 +215,9 @@ private slots:
         // The worked example: S 50, A 30, arrival 20, then into the corner.
         writeFile(ini, Designs + "\r\n[drei Banden]\r\n"
                                  "Ecke={472|242|510|2|530|2|565|4|565|4|565|4|565|4|565|4}"
-                                 "250|480|41|232;41|232|202|24;202|24|303|154;303|154|41|543;(Ecke)\r\n");
+                                 "250|480|41|232;41|232|202|24;202|24|303|154;303|154|41|543;(Ecke)\r\n"
+                                 "Ball={472|242|510|2|530|2|565|4|565|4|565|4|565|4|565|4}"
+                                 "250|480|41|232;41|232|202|24;202|24|303|154;303|154|150|300;(Ball)\r\n");
         QCOMPARE(valuesText(ini, cushions, correction, QLocale::c()), output);
         // The same bytes through a stream, exit code 0.
         QTemporaryDir outDir;

@@ -82,6 +82,8 @@ private slots:
         QTest::newRow("drei Banden") << Worked << QPointF(250, 480) << 0.0 << WorkedLine << 4;
         QTest::newRow("vier Banden") << WorkedFive << QPointF(250, 480) << 0.0 << WorkedLine << 4;
         QTest::newRow("ball at home") << Worked << QPointF() << 0.0 << WorkedLine << 4;
+        QTest::newRow("ends at a ball: no V") << path({{250, 480}, {41, 232}, {202, 24}, {303, 154}, {150, 300}})
+                                              << QPointF(250, 480) << 0.0 << WorkedLine << 3;
         QTest::newRow("correction +3") << Worked << QPointF(250, 480) << 3.0
                                        << QStringLiteral("S 50 − A 30 = 20 (+3) 23 · gezeichnet 20") << 4;
         QTest::newRow("correction −2,5") << Worked << QPointF(250, 480) << -2.5
