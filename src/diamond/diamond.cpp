@@ -253,13 +253,13 @@ Reading readPath(const Lanes &lanes, int segmentCount, std::optional<QPointF> wh
     for (int i = 0; i < n; ++i) {
         const Line &l = lanes[std::size_t(i)];
         if (!(l.x1 > 0 && l.y1 > 0 && l.x2 > 0 && l.y2 > 0)) {
-            r.reason = QStringLiteral("Segment %1 ist nicht gesetzt").arg(i + 1);
+            r.reason = QStringLiteral("Bahn %1 ist nicht gesetzt").arg(i + 1);
             return r;
         }
         seg[std::size_t(i)] = {QPointF(l.x1, l.y1), QPointF(l.x2, l.y2)};
         const QPointF d = seg[std::size_t(i)].dir();
         if (std::hypot(d.x(), d.y()) < 1) {
-            r.reason = QStringLiteral("Segment %1 hat keine Länge").arg(i + 1);
+            r.reason = QStringLiteral("Bahn %1 hat keine Länge").arg(i + 1);
             return r;
         }
     }
@@ -270,16 +270,16 @@ Reading readPath(const Lanes &lanes, int segmentCount, std::optional<QPointF> wh
     for (int i = 0; i + 1 < n && i < 3; ++i) {
         const Rails end = railsAt(seg[std::size_t(i)].b), next = railsAt(seg[std::size_t(i) + 1].a);
         if (!end) {
-            r.reason = QStringLiteral("Ende von Segment %1 liegt an keiner Bande").arg(i + 1);
+            r.reason = QStringLiteral("Ende von Bahn %1 liegt an keiner Bande").arg(i + 1);
             return r;
         }
         if (!next) {
-            r.reason = QStringLiteral("Anfang von Segment %1 liegt an keiner Bande").arg(i + 2);
+            r.reason = QStringLiteral("Anfang von Bahn %1 liegt an keiner Bande").arg(i + 2);
             return r;
         }
         cushion[std::size_t(i)] = end & next;
         if (!cushion[std::size_t(i)]) {
-            r.reason = QStringLiteral("Segment %1 endet %2, Segment %3 beginnt %4")
+            r.reason = QStringLiteral("Bahn %1 endet %2, Bahn %3 beginnt %4")
                            .arg(QString::number(i + 1), where(end), QString::number(i + 2), where(next));
             return r;
         }
@@ -334,7 +334,7 @@ Reading readPath(const Lanes &lanes, int segmentCount, std::optional<QPointF> wh
     if (!r.start)
         r.reason = QStringLiteral("S nicht ablesbar: der Weg zurück trifft keine Diamantlinie");
     else if (!r.aim)
-        r.reason = QStringLiteral("A nicht ablesbar: das erste Segment läuft parallel zur Bande");
+        r.reason = QStringLiteral("A nicht ablesbar: die erste Bahn läuft parallel zur Bande");
     else if (!(mirroredRails(cushion[1], h, v) & Top)) {
         // After a long rail the ball meets either a short rail or, when S − A is below 0, the other long rail.
         const QString at = place(mirrored(seg[1].b, h, v), cushion[1]);

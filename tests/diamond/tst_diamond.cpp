@@ -226,10 +226,10 @@ private slots:
         QTest::newRow("end 6 past") << 6.0 << 0.0 << QString();
         QTest::newRow("start 7,5 into the table") << 0.0 << -7.5 << QString();
         QTest::newRow("both off, apart") << -4.0 << 7.0 << QString();
-        QTest::newRow("end 8,5 short") << -8.5 << 0.0 << QStringLiteral("Ende von Segment 1 liegt an keiner Bande");
-        QTest::newRow("end 8,5 past") << 8.5 << 0.0 << QStringLiteral("Ende von Segment 1 liegt an keiner Bande");
+        QTest::newRow("end 8,5 short") << -8.5 << 0.0 << QStringLiteral("Ende von Bahn 1 liegt an keiner Bande");
+        QTest::newRow("end 8,5 past") << 8.5 << 0.0 << QStringLiteral("Ende von Bahn 1 liegt an keiner Bande");
         QTest::newRow("start 8,5 into the table")
-            << 0.0 << -8.5 << QStringLiteral("Anfang von Segment 2 liegt an keiner Bande");
+            << 0.0 << -8.5 << QStringLiteral("Anfang von Bahn 2 liegt an keiner Bande");
     }
     void clicksOffTheCushion()
     {
@@ -261,27 +261,27 @@ private slots:
         QTest::newRow("third end in the open")
             << path({{250, 480}, {41, 232}, {202, 24}, {250, 100}}) << 3 << QStringLiteral("Weniger als drei Banden")
             << QStringLiteral("Weniger als drei Banden");
-        QTest::newRow("segment not set") << Worked << 5 << QStringLiteral("Segment 5 ist nicht gesetzt")
-                                         << QStringLiteral("Segment 5 ist nicht gesetzt");
+        QTest::newRow("segment not set") << Worked << 5 << QStringLiteral("Bahn 5 ist nicht gesetzt")
+                                         << QStringLiteral("Bahn 5 ist nicht gesetzt");
         QTest::newRow("no length") << path({{250, 480}, {41, 232}, {41, 232}, {303, 154}}) << 3
-                                   << QStringLiteral("Segment 2 hat keine Länge") << QStringLiteral("Segment 2 hat keine Länge");
+                                   << QStringLiteral("Bahn 2 hat keine Länge") << QStringLiteral("Bahn 2 hat keine Länge");
         QTest::newRow("second end in the open")
             << path({{250, 480}, {41, 232}, {202, 60}, {303, 154}, {41, 543}}) << 4
-            << QStringLiteral("Ende von Segment 2 liegt an keiner Bande")
-            << QStringLiteral("Ende von Segment 2 liegt an keiner Bande");
+            << QStringLiteral("Ende von Bahn 2 liegt an keiner Bande")
+            << QStringLiteral("Ende von Bahn 2 liegt an keiner Bande");
         {
             Lanes lanes = Worked;
             lanes[2].x1 = 190;
             lanes[2].y1 = 50;
-            QTest::newRow("third start in the open") << lanes << 4 << QStringLiteral("Anfang von Segment 3 liegt an keiner Bande")
-                                                     << QStringLiteral("Anfang von Segment 3 liegt an keiner Bande");
+            QTest::newRow("third start in the open") << lanes << 4 << QStringLiteral("Anfang von Bahn 3 liegt an keiner Bande")
+                                                     << QStringLiteral("Anfang von Bahn 3 liegt an keiner Bande");
         }
         {
             Lanes lanes = Worked;
             lanes[1].x1 = 60;
             lanes[1].y1 = 24;
-            QTest::newRow("cushions apart") << lanes << 4 << QStringLiteral("Segment 1 endet links, Segment 2 beginnt oben")
-                                            << QStringLiteral("Segment 1 endet links, Segment 2 beginnt oben");
+            QTest::newRow("cushions apart") << lanes << 4 << QStringLiteral("Bahn 1 endet links, Bahn 2 beginnt oben")
+                                            << QStringLiteral("Bahn 1 endet links, Bahn 2 beginnt oben");
         }
         QTest::newRow("first cushion short") << path({{150, 400}, {100, 24}, {41, 200}, {303, 400}}) << 3
                                              << QStringLiteral("Erste Bande keine lange Bande (oben bei 0,9 Diamanten von links)")
@@ -316,8 +316,8 @@ private slots:
                                         << QStringLiteral("S nicht ablesbar: der Weg zurück trifft keine Diamantlinie")
                                         << QStringLiteral("S nicht ablesbar: der Weg zurück trifft keine Diamantlinie");
         QTest::newRow("A not readable") << path({{41, 400}, {41, 232}, {202, 24}, {303, 154}}) << 3
-                                        << QStringLiteral("A nicht ablesbar: das erste Segment läuft parallel zur Bande")
-                                        << QStringLiteral("A nicht ablesbar: das erste Segment läuft parallel zur Bande");
+                                        << QStringLiteral("A nicht ablesbar: die erste Bahn läuft parallel zur Bande")
+                                        << QStringLiteral("A nicht ablesbar: die erste Bahn läuft parallel zur Bande");
     }
     void reasons()
     {
@@ -582,6 +582,8 @@ private slots:
                                      << QStringLiteral("drei Banden;\"a;b\";50,0;30,0;20,0;20,0;20,0;");
         QTest::newRow("name with quotes") << Worked << 4 << "drei Banden" << "der \"Lange\"" << 0.0
                                           << QStringLiteral("drei Banden;\"der \"\"Lange\"\"\";50,0;30,0;20,0;20,0;20,0;");
+        QTest::newRow("a lane not set") << Worked << 5 << "vier Banden" << "x" << 0.0
+                                        << QStringLiteral("vier Banden;x;;;;;;Bahn 5 ist nicht gesetzt");
         QTest::newRow("outside") << Worked << 2 << "eine Bande" << "x" << 0.0
                                  << QStringLiteral("eine Bande;x;;;;;;Weniger als drei Banden");
         QTest::newRow("estimated, no sum") << BeyondStart << 3 << "zwei Banden" << "x" << 3.0
@@ -642,7 +644,7 @@ private slots:
         compareValue(r.start, 50, "S");
         compareValue(r.fourth, 20, "V");
         d.lineFields[3][2].reset(); // a field that could not be read
-        QCOMPARE(readDesign(d, QStringLiteral("drei Banden")).reason, QStringLiteral("Segment 4 ist nicht gesetzt"));
+        QCOMPARE(readDesign(d, QStringLiteral("drei Banden")).reason, QStringLiteral("Bahn 4 ist nicht gesetzt"));
     }
 
     // Where a ball stands, counted in diamonds: across from the left nose, along from the top one.

@@ -142,6 +142,8 @@ private slots:
                                         << QStringLiteral("Diamantsystem: S 50 − A 30 = 20 · gezeichnet 20");
         QTest::newRow("zwei Banden") << QStringLiteral("zwei Banden") << Worked << 0.0
                                      << QStringLiteral("Diamantsystem: S 50 − A 30 = 20 · gezeichnet 20");
+        QTest::newRow("vier Banden, fifth lane not set") << QStringLiteral("vier Banden") << Worked << 0.0
+                                                         << QStringLiteral("Diamantsystem: Bahn 5 ist nicht gesetzt");
         QTest::newRow("eine Bande") << QStringLiteral("eine Bande") << Worked << 0.0
                                      << QStringLiteral("Diamantsystem: Weniger als drei Banden");
     }

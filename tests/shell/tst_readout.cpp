@@ -159,10 +159,10 @@ private slots:
             const Line &l = Worked[std::size_t(i)];
             w.tableClick(Qt::LeftButton, Qt::ShiftModifier, l.x1, l.y1);
             if (i == 0)
-                QCOMPARE(shownText(w.f()), QStringLiteral("Segment 1 hat keine Länge"));
+                QCOMPARE(shownText(w.f()), QStringLiteral("Bahn 1 hat keine Länge"));
             w.tableClick(Qt::RightButton, Qt::ShiftModifier, l.x2, l.y2);
             if (i < 3)
-                QCOMPARE(shownText(w.f()), QStringLiteral("Segment %1 ist nicht gesetzt").arg(i + 2));
+                QCOMPARE(shownText(w.f()), QStringLiteral("Bahn %1 ist nicht gesetzt").arg(i + 2));
         }
         QCOMPARE(shownText(w.f()), WorkedLine);
         press(w.f());
