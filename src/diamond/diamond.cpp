@@ -61,6 +61,16 @@ std::pair<double, bool> onScale(std::span<const Tick> ticks, double pos)
     return {between(ticks[i], ticks[i + 1], pos), false};
 }
 
+// Where a value lies on a scale whose values rise along it; the scale's ends outside it.
+double positionOf(std::span<const Tick> ticks, double value)
+{
+    std::size_t i = 0;
+    while (i + 2 < ticks.size() && value > ticks[i + 1].value)
+        ++i;
+    const Tick &a = ticks[i], &b = ticks[i + 1];
+    return a.pos + (value - a.value) * (b.pos - a.pos) / (b.value - a.value);
+}
+
 using Rails = unsigned; // a set of rails: a corner touches two
 constexpr Rails Left = 1, Right = 2, Top = 4, Bottom = 8;
 
@@ -174,14 +184,16 @@ std::optional<Value> readAim(const Segment &first)
     return Value{v, *at, ex};
 }
 
-// V: the fourth segment, from the third cushion on, meets the left cushion or the bottom one.
+// V: where the fourth segment, from the third cushion on, meets the left cushion or the bottom
+// one. Only a segment that ends at one of them has a fourth cushion: most designs end at a ball.
 std::optional<Value> readFourth(const Segment &s)
 {
+    const Rails end = railsAt(s.b);
     const QPointF d = s.dir();
     double tLeft = std::numeric_limits<double>::infinity(), tBottom = tLeft;
-    if (d.x() < -Tiny)
+    if ((end & Left) && d.x() < -Tiny)
         tLeft = (NoseLeft - s.a.x()) / d.x();
-    if (d.y() > Tiny)
+    if ((end & Bottom) && d.y() > Tiny)
         tBottom = (NoseBottom - s.a.y()) / d.y();
     if (std::isinf(tLeft) && std::isinf(tBottom))
         return std::nullopt;
@@ -211,8 +223,7 @@ QString reasonBeyondScales(const Reading &r)
         names << QStringLiteral("A");
     if (r.arrival && r.arrival->extrapolated)
         names << QStringLiteral("T");
-    if (r.fourth && r.fourth->extrapolated)
-        names << QStringLiteral("V");
+    // V is no part of S − A = T: its label says "≈" by itself.
     if (names.isEmpty())
         return {};
     QString list = names.takeLast();
@@ -242,38 +253,40 @@ Reading readPath(const Lanes &lanes, int segmentCount, std::optional<QPointF> wh
     for (int i = 0; i < n; ++i) {
         const Line &l = lanes[std::size_t(i)];
         if (!(l.x1 > 0 && l.y1 > 0 && l.x2 > 0 && l.y2 > 0)) {
-            r.reason = QStringLiteral("Segment %1 ist nicht gesetzt").arg(i + 1);
+            r.reason = QStringLiteral("Bahn %1 ist nicht gesetzt").arg(i + 1);
             return r;
         }
         seg[std::size_t(i)] = {QPointF(l.x1, l.y1), QPointF(l.x2, l.y2)};
         const QPointF d = seg[std::size_t(i)].dir();
         if (std::hypot(d.x(), d.y()) < 1) {
-            r.reason = QStringLiteral("Segment %1 hat keine Länge").arg(i + 1);
+            r.reason = QStringLiteral("Bahn %1 hat keine Länge").arg(i + 1);
             return r;
         }
     }
 
-    // The cushions: each segment's end, and the next one's start, on a common rail.
+    // The first three cushions: each segment's end, and the next one's start, on a common rail.
+    // The fourth is no part of the sum; it only gives V where the fourth segment meets it.
     std::array<Rails, 5> cushion{};
-    for (int i = 0; i + 1 < n; ++i) {
+    for (int i = 0; i + 1 < n && i < 3; ++i) {
         const Rails end = railsAt(seg[std::size_t(i)].b), next = railsAt(seg[std::size_t(i) + 1].a);
         if (!end) {
-            r.reason = QStringLiteral("Ende von Segment %1 liegt an keiner Bande").arg(i + 1);
+            r.reason = QStringLiteral("Ende von Bahn %1 liegt an keiner Bande").arg(i + 1);
             return r;
         }
         if (!next) {
-            r.reason = QStringLiteral("Anfang von Segment %1 liegt an keiner Bande").arg(i + 2);
+            r.reason = QStringLiteral("Anfang von Bahn %1 liegt an keiner Bande").arg(i + 2);
             return r;
         }
         cushion[std::size_t(i)] = end & next;
         if (!cushion[std::size_t(i)]) {
-            r.reason = QStringLiteral("Segment %1 endet %2, Segment %3 beginnt %4")
+            r.reason = QStringLiteral("Bahn %1 endet %2, Bahn %3 beginnt %4")
                            .arg(QString::number(i + 1), where(end), QString::number(i + 2), where(next));
             return r;
         }
     }
-    cushion[std::size_t(n) - 1] = railsAt(seg[std::size_t(n) - 1].b);
-    if (n == 3 && !cushion[2]) {
+    if (n == 3)
+        cushion[2] = railsAt(seg[2].b);
+    if (!cushion[2]) {
         r.reason = reasonFewerCushions();
         return r;
     }
@@ -315,17 +328,19 @@ Reading readPath(const Lanes &lanes, int segmentCount, std::optional<QPointF> wh
     real(r.arrival);
     real(r.fourth);
 
+    // Below 0 as the line shows it, to one decimal: S 30 − A 30 is 0, whatever the last bits say.
     const std::optional<double> sum = r.sum();
+    const bool belowZero = sum && std::round(*sum * 10) < 0;
     if (!r.start)
         r.reason = QStringLiteral("S nicht ablesbar: der Weg zurück trifft keine Diamantlinie");
     else if (!r.aim)
-        r.reason = QStringLiteral("A nicht ablesbar: das erste Segment läuft parallel zur Bande");
+        r.reason = QStringLiteral("A nicht ablesbar: die erste Bahn läuft parallel zur Bande");
     else if (!(mirroredRails(cushion[1], h, v) & Top)) {
         // After a long rail the ball meets either a short rail or, when S − A is below 0, the other long rail.
         const QString at = place(mirrored(seg[1].b, h, v), cushion[1]);
-        r.reason = *sum < 0 ? QStringLiteral("S − A < 0: zweite Bande ist die andere lange Bande (%1)").arg(at)
-                            : QStringLiteral("Zweite Bande keine kurze Bande (%1)").arg(at);
-    } else if (*sum < 0)
+        r.reason = belowZero ? QStringLiteral("S − A < 0: zweite Bande ist die andere lange Bande (%1)").arg(at)
+                             : QStringLiteral("Zweite Bande keine kurze Bande (%1)").arg(at);
+    } else if (belowZero)
         r.reason = QStringLiteral("S − A < 0");
     else if (!r.arrival)
         r.reason = QStringLiteral("Dritte Bande nicht die andere lange Bande (%1)")
@@ -407,7 +422,15 @@ std::optional<Aim> findAim(QPointF ball, double wantedArrival, double correction
     const auto found = [&](const Sample &s) {
         const QPointF aimPoint(AimX, s.y);
         const double t = (NoseLeft - ball.x()) / (AimX - ball.x());
-        return Aim{aimPoint, ball + (aimPoint - ball) * t, s.start.at, s.start.value, s.aim, wantedArrival};
+        Aim aim;
+        aim.aimPoint = aimPoint;
+        aim.cushionPoint = ball + (aimPoint - ball) * t;
+        aim.startPoint = s.start.at;
+        aim.arrivalPoint = QPointF(NoseRight, positionOf(Green, wantedArrival));
+        aim.start = s.start.value;
+        aim.aim = s.aim;
+        aim.arrival = wantedArrival;
+        return aim;
     };
 
     // A fine scan, then bisection of the first sign change: S − A need not be strictly monotonic.
@@ -499,9 +522,14 @@ QString csvLine(const QString &cushions, const QString &name, const Reading &rea
     QString note = reading.reason;
     if (reading.inSystem()) {
         predicted = *reading.sum() + correction;
+        QStringList notes;
         if (correction != 0)
-            note = QStringLiteral("Korrektur ") + (correction > 0 ? QStringLiteral("+") : QStringLiteral("-"))
-                   + csvNumber(std::abs(correction));
+            notes << QStringLiteral("Korrektur ") + (correction > 0 ? QStringLiteral("+") : QStringLiteral("-"))
+                         + csvNumber(std::abs(correction));
+        // The number column has no room for "≈".
+        if (reading.fourth && reading.fourth->extrapolated)
+            notes << QStringLiteral("V jenseits der Skala, geschätzt");
+        note = notes.join(QStringLiteral(" · "));
     }
     const QStringList fields{csvField(cushions),
                              csvField(name),

@@ -25,7 +25,7 @@ struct Value {
 };
 
 struct Reading {
-    std::optional<Value> start, aim, arrival, fourth; // S, A, T as drawn, V
+    std::optional<Value> start, aim, arrival, fourth; // S, A, T as drawn, V (no part of the sum)
     bool mirroredH = false; // first cushion on the right long rail: read as the mirror image
     bool mirroredV = false; // second cushion on the bottom short rail
     QString reason;         // empty inside the system; otherwise why there is no sum
@@ -56,6 +56,7 @@ struct Aim {
     QPointF aimPoint;     // on the left diamond line
     QPointF cushionPoint; // the first cushion, where the line meets the left cushion nose
     QPointF startPoint;   // on the grey scale, behind the ball
+    QPointF arrivalPoint; // the wanted arrival on the green scale (right cushion nose)
     double start = 0;     // S
     double aim = 0;       // A
     double arrival = 0;   // the wanted arrival: S − A + correction
@@ -70,7 +71,8 @@ QString valueText(const Value &value, const QLocale &locale);
 QString readingLine(const Reading &reading, double correction, const QLocale &locale);
 
 // One line a design, without a line end; fields separated by ";", numbers with one decimal and a
-// decimal comma, empty where a value does not exist; the S-A column holds S − A + correction.
+// decimal comma, empty where a value does not exist; the S-A column holds S − A + correction. The
+// hint: outside the system the reason; inside it the correction and a V beyond its scale.
 QString csvHeader();
 QString csvLine(const QString &cushions, const QString &name, const Reading &reading, double correction);
 

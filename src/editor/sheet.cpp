@@ -447,8 +447,18 @@ QList<SheetDesign> sheetsOf(const QList<StoredDesign> &designs, const QLocale &l
     QList<SheetDesign> sheets;
     sheets.reserve(designs.size());
     for (const StoredDesign &d : designs)
-        sheets.append({d.name, d.section, parseDesignRecord(d.record, d.section, locale), correction, locale});
+        if (!d.tooLong)
+            sheets.append({d.name, d.section, parseDesignRecord(d.record, d.section, locale), correction, locale});
     return sheets;
+}
+
+QStringList leftOutOfSheets(const QList<StoredDesign> &designs)
+{
+    QStringList lines;
+    for (const StoredDesign &d : designs)
+        if (d.tooLong)
+            lines << QStringLiteral("„%1“ (%2): %3").arg(d.name, d.section, TooLongNote);
+    return lines;
 }
 
 int writeSheets(QPagedPaintDevice &device, const QList<SheetDesign> &sheets, const SheetOptions &options)

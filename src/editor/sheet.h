@@ -30,8 +30,10 @@ struct SheetDesign {
     QLocale locale = QLocale(); // the reading line's number format
 };
 
-// The stored designs as sheets, in the same order.
+// The stored designs as sheets, in the same order; one too long to be read has none.
 QList<SheetDesign> sheetsOf(const QList<StoredDesign> &designs, const QLocale &locale, double correction = 0);
+// One line for each design too long to be read: "„Name“ (drei Banden): zu lang, übersprungen".
+QStringList leftOutOfSheets(const QList<StoredDesign> &designs);
 
 // How many designs share a page: one of these, nothing else.
 inline constexpr std::array<int, 3> SheetsPerPageChoices{1, 2, 4};

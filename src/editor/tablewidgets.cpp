@@ -34,8 +34,14 @@ void drawReadout(QPainter &p, const Readout &r, const QRectF &canvas)
 {
     p.save();
     p.setRenderHint(QPainter::Antialiasing, true);
+    // A dark casing round a bright core: it stands out on the white cloth, on the brown rail and
+    // on the scales, and still in a grey print.
     for (const QLineF &l : r.lines) {
-        p.setPen(QPen(QColor(255, 255, 255), 2, Qt::SolidLine, Qt::RoundCap));
+        p.setPen(QPen(readoutColour::AimCasing, 6, Qt::SolidLine, Qt::RoundCap));
+        p.drawLine(l);
+    }
+    for (const QLineF &l : r.lines) {
+        p.setPen(QPen(readoutColour::AimLine, 3, Qt::SolidLine, Qt::RoundCap));
         p.drawLine(l);
     }
     QFont font = p.font();
@@ -107,8 +113,8 @@ void addAim(Readout &readout, const diamond::Aim &aim, double correction, const 
     wanted.aim = diamond::Value{aim.aim, aim.aimPoint, false};
     addLabel(readout, wanted.start, QStringLiteral("S"), readoutColour::Start, locale);
     addLabel(readout, wanted.aim, QStringLiteral("A"), readoutColour::Aim, locale);
-    // The wanted arrival where the line leaves for the first cushion.
-    addLabel(readout, diamond::Value{aim.arrival, aim.cushionPoint, false}, QStringLiteral("→ T"),
+    // The wanted arrival where the ball is to arrive: on the green scale.
+    addLabel(readout, diamond::Value{aim.arrival, aim.arrivalPoint, false}, QStringLiteral("→ T"),
              readoutColour::Arrival, locale);
     const QString line = QStringLiteral("Zielen: ") + diamond::readingLine(wanted, correction, locale);
     readout.text = readout.text.isEmpty() ? line : readout.text + QLatin1Char('\n') + line;

@@ -29,11 +29,13 @@ struct Readout {
 };
 namespace readoutColour {
 inline const QColor Start(170, 170, 170), Aim(235, 40, 40), Arrival(40, 200, 70), Fourth(245, 220, 30);
+// The aim finder's line: a bright core in a dark casing.
+inline const QColor AimLine(0, 215, 255), AimCasing(20, 20, 30);
 }
 // The labels of what was read and the reading line (with the correction).
 Readout readoutOf(const diamond::Reading &reading, double correction, const QLocale &locale);
 // The aim finder's line from the start value through the ball to the aim point, its values
-// labelled (the wanted arrival where it meets the first cushion); its text under the reading line.
+// labelled (the wanted arrival at its place on the green scale); its text under the reading line.
 void addAim(Readout &readout, const diamond::Aim &aim, double correction, const QLocale &locale);
 
 // The table's drawing area: the picture (with at most one protractor overlay), then the

@@ -225,13 +225,15 @@ void Form1::PrintDesigns()
     if (!m_services.askPrinter)
         return;
     const QString cushions = m_table.listedSection();
-    const QList<SheetDesign> sheets =
-        cushions.isEmpty() ? QList<SheetDesign>()
-                           : sheetsOf(m_designs.designsFor(cushions, lstDesign->selectedName()), m_services.locale,
-                                      correction());
+    const QList<StoredDesign> stored =
+        cushions.isEmpty() ? QList<StoredDesign>() : m_designs.designsFor(cushions, lstDesign->selectedName());
+    const QList<SheetDesign> sheets = sheetsOf(stored, m_services.locale, correction());
+    // Designs too long to be read are named, never left out without a word.
+    const QString leftOut = leftOutOfSheets(stored).join(QStringLiteral("\r\n"));
     if (sheets.isEmpty()) {
-        m_services.dialogs->notice(QStringLiteral("Es gibt keine Designs zum Drucken. Wählen Sie die Anzahl der Banden "
-                                                  "oder ein Design."));
+        m_services.dialogs->notice(leftOut.isEmpty() ? QStringLiteral("Es gibt keine Designs zum Drucken. Wählen Sie die "
+                                                                      "Anzahl der Banden oder ein Design.")
+                                                     : leftOut);
         return;
     }
     QPrinter printer(QPrinter::HighResolution);
@@ -269,12 +271,16 @@ void Form1::PrintDesigns()
         progress.reset();
         if (!error.isEmpty())
             m_services.dialogs->plain(QStringLiteral("Die Blätter konnten nicht gespeichert werden:\r\n") + error);
+        else if (!leftOut.isEmpty())
+            m_services.dialogs->notice(leftOut);
         return;
     }
     const int pages = writeSheets(printer, sheets, options);
     progress.reset();
     if (!stopped && pages == 0)
         m_services.dialogs->plain(QStringLiteral("Die Blätter konnten nicht gedruckt werden."));
+    else if (!leftOut.isEmpty())
+        m_services.dialogs->notice(leftOut);
 }
 
 void Form1::dragEnterEvent(QDragEnterEvent *event)

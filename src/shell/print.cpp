@@ -40,7 +40,10 @@ int writePdf(const QString &file, const QString &designPath, const QString &cush
         std::fprintf(stderr, "%s\n", qPrintable(why));
         return 2;
     }
-    const QList<SheetDesign> sheets = sheetsOf(DesignLibrary(designPath).designsFor(cushions), locale, storedCorrection());
+    const QList<StoredDesign> stored = DesignLibrary(designPath).designsFor(cushions);
+    const QList<SheetDesign> sheets = sheetsOf(stored, locale, storedCorrection());
+    for (const QString &line : leftOutOfSheets(stored))
+        std::fprintf(stderr, "%s\n", qPrintable(line));
     if (sheets.isEmpty()) {
         std::fprintf(stderr, "In %s gibt es keine Designs zum Drucken.\n", qPrintable(designPath));
         return 1;

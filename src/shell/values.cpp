@@ -25,8 +25,11 @@ QString valuesText(const QString &designPath, const QString &cushions, double co
 {
     QString text = diamond::csvHeader() + QLatin1Char('\n');
     for (const StoredDesign &d : DesignLibrary(designPath).designsFor(cushions)) {
-        const diamond::Reading reading =
-            diamond::readDesign(parseDesignRecord(d.record, d.section, locale), d.section);
+        diamond::Reading reading;
+        if (d.tooLong)
+            reading.reason = TooLongNote;
+        else
+            reading = diamond::readDesign(parseDesignRecord(d.record, d.section, locale), d.section);
         text += diamond::csvLine(d.section, d.name, reading, correction) + QLatin1Char('\n');
     }
     return text;

@@ -54,10 +54,14 @@ QList<StoredDesign> DesignLibrary::designsFor(const QString &section, const QStr
         const QStringList names =
             name.isEmpty() ? inListOrder(ini::listKeys(file.bytes, QLatin1Char('[') + count + QLatin1Char(']')))
                            : QStringList{name};
-        const QList<std::optional<QString>> records = ini::readValues(file.bytes, count, names);
-        for (qsizetype i = 0; i < names.size(); ++i)
+        QList<bool> overlong;
+        const QList<std::optional<QString>> records = ini::readValues(file.bytes, count, names, &overlong);
+        for (qsizetype i = 0; i < names.size(); ++i) {
             if (const QString stored = records[i].value_or(QString()); !stored.isEmpty())
                 designs.append({count, names[i], stored});
+            else if (overlong[i])
+                designs.append({count, names[i], QString(), true});
+        }
     }
     return designs;
 }

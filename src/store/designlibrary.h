@@ -13,7 +13,11 @@ namespace karomat {
 
 struct StoredDesign {
     QString section, name, record;
+    // Its line is longer than a design line may be (ini::MaxLineBytes): named, record empty.
+    bool tooLong = false;
 };
+// What the values and the sheets say of a design too long to be read.
+inline const QString TooLongNote = QStringLiteral("zu lang, übersprungen");
 
 // Designs from a club mate's text, checked against the design file before anything is written:
 // what the window asks about is in here, what is written is decided after the questions.
@@ -53,7 +57,8 @@ public:
     // "[section]" and "name=record" for the clipboard; "" when the design is not stored.
     QString copyText(const QString &section, const QString &name) const;
     // The designs for training sheets, read in one go: one cushion count in the list's order
-    // (all four, one after the other, when section is ""), or the one named.
+    // (all four, one after the other, when section is ""), or the one named. A design too long
+    // to be read is there too, marked, so that it can be named as left out.
     QList<StoredDesign> designsFor(const QString &section, const QString &name = QString()) const;
 
     // Reads the text and checks it against the file.

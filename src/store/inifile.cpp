@@ -314,8 +314,11 @@ std::optional<QString> readValue(const QByteArray &file, const QString &section,
     return readValues(file, section, {key}).constFirst();
 }
 
-QList<std::optional<QString>> readValues(const QByteArray &file, const QString &section, const QStringList &keys)
+QList<std::optional<QString>> readValues(const QByteArray &file, const QString &section, const QStringList &keys,
+                                         QList<bool> *overlong)
 {
+    if (overlong)
+        *overlong = QList<bool>(keys.size(), false);
     const Encoding encoding = detectEncoding(file);
     const Name wantedSection(section, encoding);
     // One key (showing a design) is matched as bytes; many (the sheets) by their folded forms.
@@ -345,6 +348,9 @@ QList<std::optional<QString>> readValues(const QByteArray &file, const QString &
             const QString value = decode(line.sliced(line.indexOf('=') + 1), encoding);
             for (qsizetype at : *places)
                 values[at] = value;
+        } else if (overlong) {
+            for (qsizetype at : *places)
+                (*overlong)[at] = true;
         }
         wanted.erase(places);
     }

@@ -33,8 +33,10 @@ QString refusal(const QString &section, const QString &key, const QString &value
 // it), or nullopt. A line longer than MaxLineBytes is not read.
 std::optional<QString> readValue(const QByteArray &file, const QString &section, const QString &key);
 
-// readValue for many keys of one section in one pass over the file, in the order of keys.
-QList<std::optional<QString>> readValues(const QByteArray &file, const QString &section, const QStringList &keys);
+// readValue for many keys of one section in one pass over the file, in the order of keys;
+// overlong, when given, says which of them were not read for a line longer than MaxLineBytes.
+QList<std::optional<QString>> readValues(const QByteArray &file, const QString &section, const QStringList &keys,
+                                         QList<bool> *overlong = nullptr);
 
 // A new file as slices of the old one (raw data over its bytes, which must outlive them) and new
 // bytes between them: a big file is written out without first being copied whole in memory.

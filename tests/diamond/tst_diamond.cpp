@@ -14,6 +14,7 @@ namespace {
 const QLocale German(QLocale::German, QLocale::Germany);
 
 const QPointF WorkedBall(250, 480);
+const QString WorkedLine = QStringLiteral("S 50 − A 30 = 20 · gezeichnet 20");
 
 QPointF mirrorPoint(QPointF p, bool h, bool v) { return {h ? 344 - p.x() : p.x(), v ? 567 - p.y() : p.y()}; }
 
@@ -77,6 +78,10 @@ bool near(QPointF a, QPointF b) { return std::hypot(a.x() - b.x(), a.y() - b.y()
 // A path whose first cushion at (41, 255) lies on the line to S 100 at (71, 555), so S is
 // extrapolated from the ticks 80 (x 139) and 90 (x 105) to exactly 100.
 const Lanes BeyondStart = path({{62, 465}, {41, 255}, {120, 24}, {303, 219}});
+
+// On the line from S 30 at (313, 284) through A 30 at (30, 219), halfway and near the left nose
+// (points a float holds exactly).
+const QPointF SEqualsABall(171.5, 251.5), SEqualsAFirst(38.84375, 221.03125);
 } // namespace
 
 class TestDiamond : public QObject {
@@ -153,6 +158,9 @@ private slots:
         compareValue(r.arrival, arrival, "T");
         QVERIFY(std::abs(*r.sum() - arrival) < 0.05);
         QVERIFY(r.fourth.has_value());
+        const QPointF fourth(standard[3].x2, standard[3].y2);
+        QVERIFY2(near(r.fourth->at, mirrorPoint(fourth, h, v)),
+                 qPrintable(QStringLiteral("%1, %2").arg(r.fourth->at.x()).arg(r.fourth->at.y())));
         QVERIFY(near(r.start->at, mirrorPoint(s, h, v)));
         QVERIFY(near(r.aim->at, mirrorPoint(a, h, v)));
         QVERIFY(near(r.arrival->at, mirrorPoint(t, h, v)));
@@ -218,10 +226,10 @@ private slots:
         QTest::newRow("end 6 past") << 6.0 << 0.0 << QString();
         QTest::newRow("start 7,5 into the table") << 0.0 << -7.5 << QString();
         QTest::newRow("both off, apart") << -4.0 << 7.0 << QString();
-        QTest::newRow("end 8,5 short") << -8.5 << 0.0 << QStringLiteral("Ende von Segment 1 liegt an keiner Bande");
-        QTest::newRow("end 8,5 past") << 8.5 << 0.0 << QStringLiteral("Ende von Segment 1 liegt an keiner Bande");
+        QTest::newRow("end 8,5 short") << -8.5 << 0.0 << QStringLiteral("Ende von Bahn 1 liegt an keiner Bande");
+        QTest::newRow("end 8,5 past") << 8.5 << 0.0 << QStringLiteral("Ende von Bahn 1 liegt an keiner Bande");
         QTest::newRow("start 8,5 into the table")
-            << 0.0 << -8.5 << QStringLiteral("Anfang von Segment 2 liegt an keiner Bande");
+            << 0.0 << -8.5 << QStringLiteral("Anfang von Bahn 2 liegt an keiner Bande");
     }
     void clicksOffTheCushion()
     {
@@ -253,27 +261,27 @@ private slots:
         QTest::newRow("third end in the open")
             << path({{250, 480}, {41, 232}, {202, 24}, {250, 100}}) << 3 << QStringLiteral("Weniger als drei Banden")
             << QStringLiteral("Weniger als drei Banden");
-        QTest::newRow("segment not set") << Worked << 5 << QStringLiteral("Segment 5 ist nicht gesetzt")
-                                         << QStringLiteral("Segment 5 ist nicht gesetzt");
+        QTest::newRow("segment not set") << Worked << 5 << QStringLiteral("Bahn 5 ist nicht gesetzt")
+                                         << QStringLiteral("Bahn 5 ist nicht gesetzt");
         QTest::newRow("no length") << path({{250, 480}, {41, 232}, {41, 232}, {303, 154}}) << 3
-                                   << QStringLiteral("Segment 2 hat keine Länge") << QStringLiteral("Segment 2 hat keine Länge");
+                                   << QStringLiteral("Bahn 2 hat keine Länge") << QStringLiteral("Bahn 2 hat keine Länge");
         QTest::newRow("second end in the open")
             << path({{250, 480}, {41, 232}, {202, 60}, {303, 154}, {41, 543}}) << 4
-            << QStringLiteral("Ende von Segment 2 liegt an keiner Bande")
-            << QStringLiteral("Ende von Segment 2 liegt an keiner Bande");
+            << QStringLiteral("Ende von Bahn 2 liegt an keiner Bande")
+            << QStringLiteral("Ende von Bahn 2 liegt an keiner Bande");
         {
             Lanes lanes = Worked;
             lanes[2].x1 = 190;
             lanes[2].y1 = 50;
-            QTest::newRow("third start in the open") << lanes << 4 << QStringLiteral("Anfang von Segment 3 liegt an keiner Bande")
-                                                     << QStringLiteral("Anfang von Segment 3 liegt an keiner Bande");
+            QTest::newRow("third start in the open") << lanes << 4 << QStringLiteral("Anfang von Bahn 3 liegt an keiner Bande")
+                                                     << QStringLiteral("Anfang von Bahn 3 liegt an keiner Bande");
         }
         {
             Lanes lanes = Worked;
             lanes[1].x1 = 60;
             lanes[1].y1 = 24;
-            QTest::newRow("cushions apart") << lanes << 4 << QStringLiteral("Segment 1 endet links, Segment 2 beginnt oben")
-                                            << QStringLiteral("Segment 1 endet links, Segment 2 beginnt oben");
+            QTest::newRow("cushions apart") << lanes << 4 << QStringLiteral("Bahn 1 endet links, Bahn 2 beginnt oben")
+                                            << QStringLiteral("Bahn 1 endet links, Bahn 2 beginnt oben");
         }
         QTest::newRow("first cushion short") << path({{150, 400}, {100, 24}, {41, 200}, {303, 400}}) << 3
                                              << QStringLiteral("Erste Bande keine lange Bande (oben bei 0,9 Diamanten von links)")
@@ -285,6 +293,10 @@ private slots:
             << QStringLiteral("S 20 − A 30 · S − A < 0: zweite Bande ist die andere lange Bande (rechts bei 3,9 Diamanten von oben)");
         QTest::newRow("S − A below 0, short rail") << path({{228.1, 173.5}, {41, 216.5}, {120, 24}, {303, 150}}) << 3
                                                    << QStringLiteral("S − A < 0") << QStringLiteral("S 20 − A 30 · S − A < 0");
+        // S = A is not below 0: a long rail second is then just not a short one.
+        QTest::newRow("S = A, other long rail") << path({SEqualsABall, SEqualsAFirst, {303, 154}, {41, 100}}) << 3
+                                                << QStringLiteral("Zweite Bande keine kurze Bande (rechts bei 2,0 Diamanten von oben)")
+                                                << QStringLiteral("S 30 − A 30 · Zweite Bande keine kurze Bande (rechts bei 2,0 Diamanten von oben)");
         QTest::newRow("second cushion long") << path({{250, 480}, {41, 232}, {303, 300}, {41, 400}}) << 3
                                              << QStringLiteral("Zweite Bande keine kurze Bande (rechts bei 4,3 Diamanten von oben)")
                                              << QStringLiteral("S 50 − A 30 · Zweite Bande keine kurze Bande (rechts bei 4,3 Diamanten von oben)");
@@ -297,9 +309,6 @@ private slots:
         QTest::newRow("T beyond its scale") << path({{250, 480}, {41, 232}, {202, 24}, {303, 446.5}}) << 3
                                             << QStringLiteral("T jenseits der Skala, geschätzt")
                                             << QStringLiteral("S 50 − A 30 · T jenseits der Skala, geschätzt");
-        QTest::newRow("V beyond its scale") << path({{250, 480}, {41, 232}, {202, 24}, {303, 154}, {41, 349}}) << 4
-                                            << QStringLiteral("V jenseits der Skala, geschätzt")
-                                            << QStringLiteral("S 50 − A 30 · V jenseits der Skala, geschätzt");
         QTest::newRow("S and T beyond") << path({{62, 465}, {41, 255}, {120, 24}, {303, 446.5}}) << 3
                                         << QStringLiteral("S und T jenseits der Skala, geschätzt")
                                         << QStringLiteral("S ≈ 100 − A 18,6 · S und T jenseits der Skala, geschätzt");
@@ -307,8 +316,8 @@ private slots:
                                         << QStringLiteral("S nicht ablesbar: der Weg zurück trifft keine Diamantlinie")
                                         << QStringLiteral("S nicht ablesbar: der Weg zurück trifft keine Diamantlinie");
         QTest::newRow("A not readable") << path({{41, 400}, {41, 232}, {202, 24}, {303, 154}}) << 3
-                                        << QStringLiteral("A nicht ablesbar: das erste Segment läuft parallel zur Bande")
-                                        << QStringLiteral("A nicht ablesbar: das erste Segment läuft parallel zur Bande");
+                                        << QStringLiteral("A nicht ablesbar: die erste Bahn läuft parallel zur Bande")
+                                        << QStringLiteral("A nicht ablesbar: die erste Bahn läuft parallel zur Bande");
     }
     void reasons()
     {
@@ -324,6 +333,78 @@ private slots:
         const Reading m = readPath(mirrored(lanes, true, false), count, std::nullopt);
         QCOMPARE(m.reason.section(QLatin1Char('('), 0, 0), reason.section(QLatin1Char('('), 0, 0)
                      .replace(QStringLiteral("endet links"), QStringLiteral("endet rechts")));
+    }
+
+    // The fourth cushion is no part of S − A = T: however the fourth segment runs, the sum stays,
+    // and V is read only where that segment ends at the left or the bottom cushion.
+    void fourthCushion_data()
+    {
+        QTest::addColumn<Lanes>("lanes");
+        QTest::addColumn<int>("count");
+        QTest::addColumn<QString>("line");
+        QTest::addColumn<QString>("fourth"); // V's label text; "" for none
+        QTest::addColumn<QPointF>("at");
+        QPointF ball;
+        Lanes atABall = systemPath({313, 414}, {30, 154}, {303, 154}, &ball);
+        atABall[3].x2 = 150;
+        atABall[3].y2 = 300;
+        QTest::newRow("S 40 − A 20, ends at a ball") << atABall << 4 << QStringLiteral("S 40 − A 20 = 20 · gezeichnet 20")
+                                                     << QString() << QPointF();
+        QTest::newRow("ends at a ball beside the yellow scale")
+            << path({{250, 480}, {41, 232}, {202, 24}, {303, 154}, {60, 500}}) << 4 << WorkedLine << QString() << QPointF();
+        QTest::newRow("ends at the top cushion") << path({{250, 480}, {41, 232}, {202, 24}, {303, 154}, {200, 24}}) << 4
+                                                 << WorkedLine << QString() << QPointF();
+        QTest::newRow("left cushion above the yellow scale")
+            << path({{250, 480}, {41, 232}, {202, 24}, {303, 154}, {41, 349}}) << 4 << WorkedLine
+            << QStringLiteral("≈ −10") << QPointF(41, 349);
+        QTest::newRow("left cushion, clicked 6 short") << path({{250, 480}, {41, 232}, {202, 24}, {303, 154}, {47, 316.198}})
+                                                       << 4 << WorkedLine << QStringLiteral("≈ −14,5") << QPointF(41, 320);
+        QTest::newRow("bottom cushion past 80") << path({{250, 480}, {41, 232}, {202, 24}, {303, 300}, {238.4, 543}}) << 4
+                                                << QStringLiteral("S 50 − A 30 = 20 · gezeichnet 44,9") << QStringLiteral("≈ 81,1")
+                                                << QPointF(238.4, 543);
+        QTest::newRow("corner") << Worked << 4 << WorkedLine << QStringLiteral("20") << QPointF(41, 543);
+        // Four cushions: the fifth segment may start anywhere, the sum is that of the first three.
+        QTest::newRow("vier Banden, fourth segment ends at a ball")
+            << path({{250, 480}, {41, 232}, {202, 24}, {303, 154}, {150, 300}, {100, 543}}) << 5 << WorkedLine << QString()
+            << QPointF();
+        QTest::newRow("vier Banden, fifth segment from elsewhere")
+            << [] {
+                   Lanes l = Worked;
+                   l[4] = Line{60, 400, 303, 450};
+                   return l;
+               }()
+            << 5 << WorkedLine << QStringLiteral("20") << QPointF(41, 543);
+    }
+    void fourthCushion()
+    {
+        QFETCH(Lanes, lanes);
+        QFETCH(int, count);
+        QFETCH(QString, line);
+        QFETCH(QString, fourth);
+        QFETCH(QPointF, at);
+        for (const int m : {0, 1, 2, 3}) {
+            const bool h = m & 1, v = m & 2;
+            const Reading r = readPath(mirrored(lanes, h, v), count, std::nullopt);
+            QCOMPARE(r.reason, QString());
+            QCOMPARE(readingLine(r, 0, German), line);
+            QCOMPARE(r.fourth.has_value(), !fourth.isEmpty());
+            if (r.fourth) {
+                QCOMPARE(valueText(*r.fourth, German), fourth);
+                QVERIFY2(std::hypot(r.fourth->at.x() - mirrorPoint(at, h, v).x(), r.fourth->at.y() - mirrorPoint(at, h, v).y())
+                             < 0.05,
+                         qPrintable(QStringLiteral("%1, %2").arg(r.fourth->at.x()).arg(r.fourth->at.y())));
+            }
+        }
+    }
+
+    // S = A is 0, not below it.
+    void sEqualsA()
+    {
+        const Reading r = readPath(path({SEqualsABall, SEqualsAFirst, {150, 24}, {303, 89}}), 3, std::nullopt);
+        QCOMPARE(r.reason, QString());
+        QCOMPARE(readingLine(r, 0, German), QStringLiteral("S 30 − A 30 = 0 · gezeichnet 10"));
+        QCOMPARE(csvLine(QStringLiteral("zwei Banden"), QStringLiteral("x"), r, 0),
+                 QStringLiteral("zwei Banden;x;30,0;30,0;0,0;10,0;;"));
     }
 
     void extrapolated_data()
@@ -361,8 +442,12 @@ private slots:
         QVERIFY(v->extrapolated);
         QVERIFY2(std::abs(v->value - value) < 0.01, qPrintable(QString::number(v->value)));
         QCOMPARE(valueText(*v, German), text);
-        QVERIFY(r.reason.startsWith(QLatin1Char(which)));
-        QVERIFY(r.reason.endsWith(QStringLiteral("jenseits der Skala, geschätzt")));
+        if (which == 'V') { // no part of the sum
+            QVERIFY(r.inSystem());
+        } else {
+            QVERIFY(r.reason.startsWith(QLatin1Char(which)));
+            QVERIFY(r.reason.endsWith(QStringLiteral("jenseits der Skala, geschätzt")));
+        }
         QVERIFY(!csvLine(QStringLiteral("drei Banden"), QStringLiteral("x"), r, 0).contains(QStringLiteral("≈")));
     }
 
@@ -373,14 +458,17 @@ private slots:
         QTest::addColumn<double>("correction");
         QTest::addColumn<double>("start"); // -1: not known beforehand, only the sum is checked
         QTest::addColumn<double>("aim");
+        QTest::addColumn<double>("arrivalY"); // the wanted arrival's place on the green scale
         // Balls on the lines of the system examples find those lines again.
-        QTest::newRow("on 50 − 20") << QPointF(228.1, 434.7) << 30.0 << 0.0 << 50.0 << 20.0;
-        QTest::newRow("on 50 − 20, +3") << QPointF(228.1, 434.7) << 33.0 << 3.0 << 50.0 << 20.0;
-        QTest::newRow("on 40 − 10") << QPointF(228.1, 316.5) << 30.0 << 0.0 << 40.0 << 10.0;
-        QTest::newRow("on 40 − 10, −2") << QPointF(228.1, 316.5) << 28.0 << -2.0 << 40.0 << 10.0;
-        QTest::newRow("worked example ball") << WorkedBall << 20.0 << 0.0 << -1.0 << -1.0;
-        QTest::newRow("middle, 10") << QPointF(150, 300) << 10.0 << 0.0 << -1.0 << -1.0;
-        QTest::newRow("middle, 35 with +3") << QPointF(180, 420) << 35.0 << 3.0 << -1.0 << -1.0;
+        QTest::newRow("on 50 − 20") << QPointF(228.1, 434.7) << 30.0 << 0.0 << 50.0 << 20.0 << 219.0;
+        QTest::newRow("on 50 − 20, +3") << QPointF(228.1, 434.7) << 33.0 << 3.0 << 50.0 << 20.0 << 238.5;
+        QTest::newRow("on 40 − 10") << QPointF(228.1, 316.5) << 30.0 << 0.0 << 40.0 << 10.0 << 219.0;
+        QTest::newRow("on 40 − 10, −2") << QPointF(228.1, 316.5) << 28.0 << -2.0 << 40.0 << 10.0 << 206.0;
+        QTest::newRow("worked example ball") << WorkedBall << 20.0 << 0.0 << -1.0 << -1.0 << 154.0;
+        QTest::newRow("middle, 10") << QPointF(150, 300) << 10.0 << 0.0 << -1.0 << -1.0 << 89.0;
+        QTest::newRow("middle, 35 with +3") << QPointF(180, 420) << 35.0 << 3.0 << -1.0 << -1.0 << 251.5;
+        QTest::newRow("middle, 55 (between half ticks)") << QPointF(150, 300) << 55.0 << 0.0 << -1.0 << -1.0 << 332.75;
+        QTest::newRow("middle, 0") << QPointF(150, 200) << 0.0 << 0.0 << -1.0 << -1.0 << 24.0;
     }
     void aimFinder()
     {
@@ -389,6 +477,7 @@ private slots:
         QFETCH(double, correction);
         QFETCH(double, start);
         QFETCH(double, aim);
+        QFETCH(double, arrivalY);
         QString why;
         const std::optional<Aim> found = findAim(ball, wanted, correction, &why);
         QVERIFY2(found.has_value(), qPrintable(why));
@@ -401,6 +490,7 @@ private slots:
         QCOMPARE(found->aimPoint.x(), 30.0);
         QVERIFY(std::abs(found->cushionPoint.x() - 41) < 1e-9);
         QVERIFY(found->startPoint.x() == 313 || found->startPoint.y() == 555);
+        QVERIFY2(near(found->arrivalPoint, QPointF(303, arrivalY)), qPrintable(QString::number(found->arrivalPoint.y())));
 
         // The found line, drawn as a path, reads back the same S and A.
         const QPointF d = found->cushionPoint - ball;
@@ -492,13 +582,22 @@ private slots:
                                      << QStringLiteral("drei Banden;\"a;b\";50,0;30,0;20,0;20,0;20,0;");
         QTest::newRow("name with quotes") << Worked << 4 << "drei Banden" << "der \"Lange\"" << 0.0
                                           << QStringLiteral("drei Banden;\"der \"\"Lange\"\"\";50,0;30,0;20,0;20,0;20,0;");
+        QTest::newRow("a lane not set") << Worked << 5 << "vier Banden" << "x" << 0.0
+                                        << QStringLiteral("vier Banden;x;;;;;;Bahn 5 ist nicht gesetzt");
         QTest::newRow("outside") << Worked << 2 << "eine Bande" << "x" << 0.0
                                  << QStringLiteral("eine Bande;x;;;;;;Weniger als drei Banden");
         QTest::newRow("estimated, no sum") << BeyondStart << 3 << "zwei Banden" << "x" << 3.0
                                            << QStringLiteral("zwei Banden;x;100,0;18,6;;30,0;;S jenseits der Skala, geschätzt");
         QTest::newRow("negative value") << path({{250, 480}, {41, 232}, {202, 24}, {303, 154}, {41, 349}}) << 4
                                         << "drei Banden" << "x" << 0.0
-                                        << QStringLiteral("drei Banden;x;50,0;30,0;;20,0;-10,0;V jenseits der Skala, geschätzt");
+                                        << QStringLiteral("drei Banden;x;50,0;30,0;20,0;20,0;-10,0;V jenseits der Skala, geschätzt");
+        QTest::newRow("V beyond, correction") << path({{250, 480}, {41, 232}, {202, 24}, {303, 154}, {41, 349}}) << 4
+                                              << "drei Banden" << "x" << 3.0
+                                              << QStringLiteral("drei Banden;x;50,0;30,0;23,0;20,0;-10,0;"
+                                                                "Korrektur +3,0 · V jenseits der Skala, geschätzt");
+        QTest::newRow("ends at a ball, no V") << path({{250, 480}, {41, 232}, {202, 24}, {303, 154}, {150, 300}}) << 4
+                                              << "drei Banden" << "x" << 0.0
+                                              << QStringLiteral("drei Banden;x;50,0;30,0;20,0;20,0;;");
     }
     void csv()
     {
@@ -545,7 +644,7 @@ private slots:
         compareValue(r.start, 50, "S");
         compareValue(r.fourth, 20, "V");
         d.lineFields[3][2].reset(); // a field that could not be read
-        QCOMPARE(readDesign(d, QStringLiteral("drei Banden")).reason, QStringLiteral("Segment 4 ist nicht gesetzt"));
+        QCOMPARE(readDesign(d, QStringLiteral("drei Banden")).reason, QStringLiteral("Bahn 4 ist nicht gesetzt"));
     }
 
     // Where a ball stands, counted in diamonds: across from the left nose, along from the top one.

@@ -1,6 +1,7 @@
 // The diamond readout as the table canvas draws it, and the reading line on the training sheet.
 #include "editor/sheet.h"
 #include "editor/table.h"
+#include "editor/tablepicture.h"
 #include "editor/tablewidgets.h"
 #include "support/paths.h"
 
@@ -63,11 +64,66 @@ private slots:
         r.text = QStringLiteral("S 50 − A 30 = 20");
         canvas.setReadout(r);
         const QImage on = canvas.grab().toImage();
-        QCOMPARE(on.pixelColor(150, 300), readoutColour::Aim); // the dot on the reading point
-        QCOMPARE(on.pixelColor(150, 500), QColor(Qt::white));  // the aim line
+        QCOMPARE(on.pixelColor(150, 300), readoutColour::Aim);          // the dot on the reading point
+        QCOMPARE(on.pixelColor(150, 500), readoutColour::AimLine);      // the aim line's core
+        QCOMPARE(on.pixelColor(150, 502), readoutColour::AimCasing);    // and its casing
         QVERIFY(on.pixelColor(172, 40) != QColor(0, 90, 0));   // the reading line's box at the top
         canvas.setReadout(std::nullopt);
         QCOMPARE(canvas.grab().toImage(), before);
+    }
+
+    // The aim line, from the start value through the ball to the aim point, stands out wherever
+    // it runs on the table picture: a core unlike the ground beside a dark casing, also in grey.
+    void aimLineStandsOut_data()
+    {
+        QTest::addColumn<double>("x");
+        QTest::newRow("rail at the start value") << 311.0;
+        QTest::newRow("cloth in the corner") << 280.0;
+        QTest::newRow("cloth through the ball") << 228.0;
+        QTest::newRow("cloth in the middle") << 150.0;
+        QTest::newRow("cloth at the cushion") << 50.0;
+        QTest::newRow("rail at the aim point") << 35.0;
+    }
+    void aimLineStandsOut()
+    {
+        QFETCH(double, x);
+        const QImage picture = tablePicture(1);
+        TableModel model;
+        TableCanvas canvas(&picture, &model, nullptr);
+        canvas.resize(TableWidth, TableHeight);
+        const std::optional<diamond::Aim> aim = diamond::findAim(QPointF(228.1, 434.7), 30, 0);
+        QVERIFY(aim);
+        Readout r;
+        addAim(r, *aim, 0, German);
+        canvas.setReadout(r);
+        const QImage on = canvas.grab().toImage();
+        const QLineF line(aim->startPoint, aim->aimPoint);
+        const QPointF at = line.pointAt((x - line.x1()) / line.dx());
+        const QPointF normal = QPointF(-line.dy(), line.dx()) / line.length();
+        const auto grey = [](QColor c) { return qGray(c.rgb()); };
+        const QPoint centre(int(at.x()), int(at.y()));
+        const QColor ground = picture.pixelColor(centre), core = on.pixelColor(centre);
+        // The core: the line's own colour, far from the ground's, in colour and in grey.
+        QVERIFY2(std::abs(core.red() - readoutColour::AimLine.red()) + std::abs(core.green() - readoutColour::AimLine.green())
+                         + std::abs(core.blue() - readoutColour::AimLine.blue())
+                     < 40,
+                 qPrintable(core.name()));
+        QVERIFY2(std::abs(grey(core) - grey(ground)) > 40,
+                 qPrintable(core.name() + QLatin1Char(' ') + ground.name()));
+        // Both sides: the casing, dark against the cloth and the rail alike.
+        for (const double side : {-1.0, 1.0}) {
+            QColor casing = Qt::white, beside;
+            for (const double off : {1.9, 2.3, 2.7}) {
+                const QPointF edge = at + normal * side * off;
+                const QPoint pixel(int(edge.x()), int(edge.y()));
+                if (grey(on.pixelColor(pixel)) < grey(casing)) {
+                    casing = on.pixelColor(pixel);
+                    beside = picture.pixelColor(pixel);
+                }
+            }
+            QVERIFY2(grey(casing) < 70 && grey(beside) - grey(casing) > 50,
+                     qPrintable(casing.name() + QLatin1Char(' ') + beside.name()));
+        }
     }
 
     // The sheet's text holds the reading line, with the correction, in the PDF file.
@@ -81,8 +137,13 @@ private slots:
                                      << QStringLiteral("Diamantsystem: S 50 − A 30 = 20 · gezeichnet 20");
         QTest::newRow("correction +3") << QStringLiteral("drei Banden") << Worked << 3.0
                                        << QStringLiteral("Diamantsystem: S 50 − A 30 = 20 (+3) 23 · gezeichnet 20");
+        QTest::newRow("ends at a ball") << QStringLiteral("drei Banden")
+                                        << path({{250, 480}, {41, 232}, {202, 24}, {303, 154}, {150, 300}}) << 0.0
+                                        << QStringLiteral("Diamantsystem: S 50 − A 30 = 20 · gezeichnet 20");
         QTest::newRow("zwei Banden") << QStringLiteral("zwei Banden") << Worked << 0.0
                                      << QStringLiteral("Diamantsystem: S 50 − A 30 = 20 · gezeichnet 20");
+        QTest::newRow("vier Banden, fifth lane not set") << QStringLiteral("vier Banden") << Worked << 0.0
+                                                         << QStringLiteral("Diamantsystem: Bahn 5 ist nicht gesetzt");
         QTest::newRow("eine Bande") << QStringLiteral("eine Bande") << Worked << 0.0
                                      << QStringLiteral("Diamantsystem: Weniger als drei Banden");
     }

@@ -59,6 +59,22 @@ bool dark(QColor c) { return c.red() + c.green() + c.blue() < 3 * 200; }
 class TestSheet : public QObject {
     Q_OBJECT
 private slots:
+    // A design too long to be read gets no sheet, and is named, in the designs' order.
+    void tooLongDesignsAreNamed()
+    {
+        const QList<StoredDesign> stored{{Cushions, QStringLiteral("Eins"), Record},
+                                         {Cushions, QStringLiteral("Lang"), QString(), true},
+                                         {QStringLiteral("drei Banden"), QStringLiteral("Über"), QString(), true},
+                                         {Cushions, QStringLiteral("Zwei"), Setup}};
+        QStringList names;
+        for (const SheetDesign &s : sheetsOf(stored, QLocale::c()))
+            names << s.name;
+        QCOMPARE(names, (QStringList{QStringLiteral("Eins"), QStringLiteral("Zwei")}));
+        QCOMPARE(leftOutOfSheets(stored), (QStringList{QStringLiteral("„Lang“ (zwei Banden): zu lang, übersprungen"),
+                                                       QStringLiteral("„Über“ (drei Banden): zu lang, übersprungen")}));
+        QCOMPARE(leftOutOfSheets(stored.mid(0, 1)), QStringList());
+    }
+
     // Drawn at its own size, the table is the very picture the window shows.
     void drawnTableIsTheWindowsPicture()
     {

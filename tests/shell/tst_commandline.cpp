@@ -249,15 +249,23 @@ private slots:
         const QString header = QStringLiteral("Banden;Name;S;A;S-A;T;V;Hinweis\n");
         const QString two = QStringLiteral("zwei Banden;Abc;;;;;;Weniger als drei Banden\n"
                                            "zwei Banden;Test1;;;;;;Weniger als drei Banden\n");
+        // "Ball" ends at a ball in the open: no V, but the sum; "Lang" is too long to be read.
         QTest::newRow("all") << QString() << 0.0
-                             << header + two + QStringLiteral("drei Banden;Ecke;50,0;30,0;20,0;20,0;20,0;\n");
+                             << header + two
+                                    + QStringLiteral("drei Banden;Ball;50,0;30,0;20,0;20,0;;\n"
+                                                     "drei Banden;Ecke;50,0;30,0;20,0;20,0;20,0;\n"
+                                                     "drei Banden;Lang;;;;;;zu lang, übersprungen\n");
         QTest::newRow("all, +3") << QString() << 3.0
                                  << header + two
-                                        + QStringLiteral("drei Banden;Ecke;50,0;30,0;23,0;20,0;20,0;Korrektur +3,0\n");
+                                        + QStringLiteral("drei Banden;Ball;50,0;30,0;23,0;20,0;;Korrektur +3,0\n"
+                                                         "drei Banden;Ecke;50,0;30,0;23,0;20,0;20,0;Korrektur +3,0\n"
+                                                         "drei Banden;Lang;;;;;;zu lang, übersprungen\n");
         QTest::newRow("drei Banden, −2,5") << QStringLiteral("drei Banden") << -2.5
                                            << header
-                                                  + QStringLiteral("drei Banden;Ecke;50,0;30,0;17,5;20,0;20,0;"
-                                                                   "Korrektur -2,5\n");
+                                                  + QStringLiteral("drei Banden;Ball;50,0;30,0;17,5;20,0;;Korrektur -2,5\n"
+                                                                   "drei Banden;Ecke;50,0;30,0;17,5;20,0;20,0;"
+                                                                   "Korrektur -2,5\n"
+                                                                   "drei Banden;Lang;;;;;;zu lang, übersprungen\n");
         QTest::newRow("vier Banden: none") << QStringLiteral("vier Banden") << 0.0 << header;
     }
     void valuesOfASmallFile()
@@ -270,7 +278,10 @@ private slots:
         // The worked example: S 50, A 30, arrival 20, then into the corner.
         writeFile(ini, Designs + "\r\n[drei Banden]\r\n"
                                  "Ecke={472|242|510|2|530|2|565|4|565|4|565|4|565|4|565|4}"
-                                 "250|480|41|232;41|232|202|24;202|24|303|154;303|154|41|543;(Ecke)\r\n");
+                                 "250|480|41|232;41|232|202|24;202|24|303|154;303|154|41|543;(Ecke)\r\n"
+                                 "Ball={472|242|510|2|530|2|565|4|565|4|565|4|565|4|565|4}"
+                                 "250|480|41|232;41|232|202|24;202|24|303|154;303|154|150|300;(Ball)\r\n"
+                                 "Lang=" + QByteArray(64 * 1024, 'x') + "\r\n");
         QCOMPARE(valuesText(ini, cushions, correction, QLocale::c()), output);
         // The same bytes through a stream, exit code 0.
         QTemporaryDir outDir;
@@ -325,6 +336,36 @@ private slots:
             QCOMPARE(readFile(pdf), pdfBefore);
         const QStringList left = QDir(dir.path()).entryList(QDir::Files | QDir::Hidden | QDir::System);
         QVERIFY2(left.filter(QStringLiteral("tmp")).isEmpty(), qPrintable(left.join(QLatin1Char(' '))));
+    }
+
+    // A design too long to be read is named on standard error; the others are written.
+    void pdfNamesTooLongDesigns_data()
+    {
+        QTest::addColumn<QByteArray>("file");
+        QTest::addColumn<QString>("result");
+        const QByteArray longLine = "Lang=" + QByteArray(64 * 1024, 'x') + "\r\n";
+        const QString named = QStringLiteral("„Lang“ (zwei Banden): zu lang, übersprungen\n");
+        QTest::newRow("beside others") << Designs + longLine << QStringLiteral("0\n") + named;
+        QTest::newRow("alone") << "[zwei Banden]\r\n" + longLine
+                               << QStringLiteral("1\n") + named + QStringLiteral("In %1 gibt es keine Designs zum Drucken.\n");
+    }
+    void pdfNamesTooLongDesigns()
+    {
+        QFETCH(QByteArray, file);
+        QFETCH(QString, result);
+        QTemporaryDir dir;
+        const QString ini = dir.filePath(QStringLiteral("Karomat.ini"));
+        writeFile(ini, file);
+        const QString errors = dir.filePath(QStringLiteral("fehler.txt"));
+        const QString pdf = dir.filePath(QStringLiteral("b.pdf"));
+        const QString got = inChild([&] { return std::freopen(qPrintable(errors), "w", stderr) != nullptr; },
+                                    [&] {
+                                        const int code = writePdf(pdf, ini, QString(), QLocale::c());
+                                        std::fflush(stderr);
+                                        return QString::number(code) + QLatin1Char('\n')
+                                               + QString::fromUtf8(readFile(errors));
+                                    });
+        QCOMPARE(got, result.contains(QStringLiteral("%1")) ? result.arg(ini) : result);
     }
 
     // A disk that fills up: the run fails with exit 1 and the older PDF is still whole.

@@ -82,6 +82,8 @@ private slots:
         QTest::newRow("drei Banden") << Worked << QPointF(250, 480) << 0.0 << WorkedLine << 4;
         QTest::newRow("vier Banden") << WorkedFive << QPointF(250, 480) << 0.0 << WorkedLine << 4;
         QTest::newRow("ball at home") << Worked << QPointF() << 0.0 << WorkedLine << 4;
+        QTest::newRow("ends at a ball: no V") << path({{250, 480}, {41, 232}, {202, 24}, {303, 154}, {150, 300}})
+                                              << QPointF(250, 480) << 0.0 << WorkedLine << 3;
         QTest::newRow("correction +3") << Worked << QPointF(250, 480) << 3.0
                                        << QStringLiteral("S 50 − A 30 = 20 (+3) 23 · gezeichnet 20") << 4;
         QTest::newRow("correction −2,5") << Worked << QPointF(250, 480) << -2.5
@@ -157,10 +159,10 @@ private slots:
             const Line &l = Worked[std::size_t(i)];
             w.tableClick(Qt::LeftButton, Qt::ShiftModifier, l.x1, l.y1);
             if (i == 0)
-                QCOMPARE(shownText(w.f()), QStringLiteral("Segment 1 hat keine Länge"));
+                QCOMPARE(shownText(w.f()), QStringLiteral("Bahn 1 hat keine Länge"));
             w.tableClick(Qt::RightButton, Qt::ShiftModifier, l.x2, l.y2);
             if (i < 3)
-                QCOMPARE(shownText(w.f()), QStringLiteral("Segment %1 ist nicht gesetzt").arg(i + 2));
+                QCOMPARE(shownText(w.f()), QStringLiteral("Bahn %1 ist nicht gesetzt").arg(i + 2));
         }
         QCOMPARE(shownText(w.f()), WorkedLine);
         press(w.f());
@@ -233,10 +235,13 @@ private slots:
         QTest::addColumn<double>("correction");
         QTest::addColumn<double>("wanted");
         QTest::addColumn<QString>("text");
-        QTest::newRow("50 − 20") << QPointF(228.1, 434.7) << 0.0 << 30.0 << QStringLiteral("Zielen: S 50 − A 20 = 30");
+        QTest::addColumn<double>("arrivalY"); // "→ T" on the green scale
+        QTest::newRow("50 − 20") << QPointF(228.1, 434.7) << 0.0 << 30.0 << QStringLiteral("Zielen: S 50 − A 20 = 30")
+                                 << 219.0;
         QTest::newRow("50 − 20 with +3") << QPointF(228.1, 434.7) << 3.0 << 33.0
-                                         << QStringLiteral("Zielen: S 50 − A 20 = 30 (+3) 33");
-        QTest::newRow("40 − 10") << QPointF(228.1, 316.5) << 0.0 << 30.0 << QStringLiteral("Zielen: S 40 − A 10 = 30");
+                                         << QStringLiteral("Zielen: S 50 − A 20 = 30 (+3) 33") << 238.5;
+        QTest::newRow("40 − 10") << QPointF(228.1, 316.5) << 0.0 << 30.0 << QStringLiteral("Zielen: S 40 − A 10 = 30")
+                                 << 219.0;
     }
     void shiftF6FindsTheAim()
     {
@@ -244,6 +249,7 @@ private slots:
         QFETCH(double, correction);
         QFETCH(double, wanted);
         QFETCH(QString, text);
+        QFETCH(double, arrivalY);
         storeCorrection(correction);
         Window w;
         placeBall(w.f(), ball);
@@ -266,6 +272,7 @@ private slots:
         QCOMPARE(r.labels.size(), 3);
         QCOMPARE(r.labels[0].at, l.p1());
         QCOMPARE(r.labels[2].text, QStringLiteral("→ T %1").arg(wanted));
+        QCOMPARE(r.labels[2].at, QPointF(303, arrivalY));
         QCOMPARE(w.dialogs.total(), 0);
 
         // Shift+F6 again hides it, without a question.
@@ -273,6 +280,35 @@ private slots:
         QVERIFY(!w.f().aimShown());
         QVERIFY(!w.f().table->readout());
         QCOMPARE(w.questions.size(), 1);
+    }
+
+    // The picture Ctrl+E saves shows the aim line on the cloth and on the rail, a bright core in
+    // a dark casing.
+    void aimLineInTheSavedPicture()
+    {
+        Window w;
+        const QString png = w.dir.filePath(QStringLiteral("ziel.png"));
+        w.f().services().askImagePath = [&](const QString &) { return Services::PictureChoice(png, false); };
+        const QPointF ball(228.1, 434.7);
+        placeBall(w.f(), ball);
+        w.answers.push_back(30);
+        press(w.f(), Qt::ShiftModifier);
+        QVERIFY(w.f().aimShown());
+        QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : &w.f(), Qt::Key_E,
+                        Qt::ControlModifier);
+        const QImage saved = QImage(png).convertToFormat(QImage::Format_RGB32);
+        QCOMPARE(saved.size(), QSize(TableWidth, TableHeight));
+        const QLineF l = w.f().table->readout()->lines.value(0);
+        for (const double x : {150.0, 35.0}) { // the cloth, the rail at the aim point
+            const QPointF at = l.pointAt((x - l.x1()) / l.dx());
+            const QPointF normal = QPointF(-l.dy(), l.dx()) / l.length();
+            const auto pixel = [](QPointF p) { return QPoint(int(p.x()), int(p.y())); };
+            QCOMPARE(saved.pixelColor(pixel(at)), readoutColour::AimLine);
+            int darkest = 255;
+            for (const double off : {-2.7, -2.3, -1.9, 1.9, 2.3, 2.7})
+                darkest = std::min(darkest, qGray(saved.pixel(pixel(at + normal * off))));
+            QVERIFY2(darkest < 70, qPrintable(QString::number(darkest)));
+        }
     }
 
     // F6, a hidden design (a reset) or a moved ball take the aim line away.

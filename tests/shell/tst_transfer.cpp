@@ -537,6 +537,45 @@ private slots:
         QCOMPARE(count.captured(1).toInt(), pages);
     }
 
+    // Ctrl+P names a design too long to be read: printed with the others, or, chosen alone, instead
+    // of printing.
+    void printingNamesTooLongDesigns_data()
+    {
+        QTest::addColumn<int>("row"); // -1: none chosen, all of the count
+        QTest::addColumn<int>("pages");
+        QTest::newRow("all of the count") << -1 << 1;
+        QTest::newRow("the long design chosen") << 1 << 0;
+    }
+    void printingNamesTooLongDesigns()
+    {
+        QFETCH(int, row);
+        QFETCH(int, pages);
+        Fixture fx;
+        Form1 &f = fx.f();
+        fx.writeIni("[zwei Banden]\r\nA=" + Record.toLatin1() + "\r\nLang=" + QByteArray(64 * 1024, 'x') + "\r\n");
+        const QString pdf = fx.dir.filePath(QStringLiteral("blaetter.pdf"));
+        f.services().askPrinter = [&](QPrinter &printer) {
+            printer.setOutputFormat(QPrinter::PdfFormat);
+            printer.setOutputFileName(pdf);
+            return true;
+        };
+        showActive(f);
+        fx.chooseCushions(QStringLiteral("zwei Banden"));
+        QCOMPARE(f.lstDesign->count(), 2);
+        if (row >= 0)
+            f.lstDesign->setCurrentRow(row);
+        ctrl(f.lstDesign, Qt::Key_P);
+        QCOMPARE(fx.dialogs.notices, QStringList{QStringLiteral("„Lang“ (zwei Banden): zu lang, übersprungen")});
+        QCOMPARE(QFile::exists(pdf), pages > 0);
+        if (pages > 0) {
+            QFile file(pdf);
+            QVERIFY(file.open(QIODevice::ReadOnly));
+            const QRegularExpressionMatch count =
+                QRegularExpression(QStringLiteral("/Count (\\d+)")).match(QString::fromLatin1(file.readAll()));
+            QCOMPARE(count.captured(1).toInt(), pages);
+        }
+    }
+
     // Ctrl+E saves what the table shows, pixel for pixel, under the design's name.
     void exportedPictureIsTheTable()
     {

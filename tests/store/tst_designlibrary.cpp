@@ -156,10 +156,13 @@ private slots:
         QTest::addColumn<QString>("section");
         QTest::addColumn<QString>("name");
         QTest::addColumn<QStringList>("expected");
+        // "Lang" is longer than a design line may be: there, marked, to be named as left out.
         QTest::newRow("all counts") << "" << "" << QStringList{"eine Bande/Ärger", "eine Bande/zulu", "zwei Banden/Abc",
-                                                               "zwei Banden/Test1"};
-        QTest::newRow("one count") << "zwei Banden" << "" << QStringList{"zwei Banden/Abc", "zwei Banden/Test1"};
+                                                               "zwei Banden/Lang (zu lang)", "zwei Banden/Test1"};
+        QTest::newRow("one count") << "zwei Banden" << "" << QStringList{"zwei Banden/Abc", "zwei Banden/Lang (zu lang)",
+                                                                         "zwei Banden/Test1"};
         QTest::newRow("one design") << "zwei Banden" << "Test1" << QStringList{"zwei Banden/Test1"};
+        QTest::newRow("the long design") << "zwei Banden" << "lang" << QStringList{"zwei Banden/lang (zu lang)"};
         QTest::newRow("a name not stored") << "zwei Banden" << "fehlt" << QStringList{};
         QTest::newRow("a count not stored") << "vier Banden" << "" << QStringList{};
     }
@@ -170,13 +173,13 @@ private slots:
         QFETCH(QStringList, expected);
         QTemporaryDir dir;
         const QString path = dir.filePath(QStringLiteral("Karomat.ini"));
-        writeFile(path, "[zwei Banden]\r\nTest1=" + Record.toLatin1() + "\r\nAbc=" + Record.toLatin1()
-                            + "\r\n\r\n[eine Bande]\r\nzulu={1|2|3|4|5|6|7|8|9|10|11|12|13|14|15|16}1|2|3|4;5|6|7|8;()\r\n"
+        writeFile(path, "[zwei Banden]\r\nTest1=" + Record.toLatin1() + "\r\nAbc=" + Record.toLatin1() + "\r\nLang="
+                            + Record.toLatin1() + QByteArray(ini::MaxLineBytes, 'x') + "\r\n\r\n[eine Bande]\r\nzulu={1|2|3|4|5|6|7|8|9|10|11|12|13|14|15|16}1|2|3|4;5|6|7|8;()\r\n"
                               "\xC4rger={1|2|3|4|5|6|7|8|9|10|11|12|13|14|15|16}1|2|3|4;5|6|7|8;()\r\n");
         QStringList got;
         for (const StoredDesign &d : DesignLibrary(path).designsFor(section, name)) {
-            got << d.section + QLatin1Char('/') + d.name;
-            QVERIFY(!d.record.isEmpty());
+            got << d.section + QLatin1Char('/') + d.name + (d.tooLong ? QStringLiteral(" (zu lang)") : QString());
+            QCOMPARE(d.record.isEmpty(), d.tooLong);
         }
         QCOMPARE(got, expected);
     }
