@@ -14,6 +14,11 @@ using namespace karomat::test;
 namespace {
 const QByteArray WorkedLine =
     "Test1={400|150|180|230|120|90|565|4|565|4|565|4|565|4|565|4}158|408|302|300;302|300|42|120;42|120|237|187;(Test)";
+// A design of "zwei Banden" without its description block.
+const QByteArray ZweiA = "{400|150|180|230|120|90|565|4|565|4|565|4|565|4|565|4}1|2|3|4;5|6|7|8;9|10|11|12;";
+// "A" under two cushion counts.
+const QByteArray TwoAs = "[zwei Banden]\r\nA=" + ZweiA + "(zwei)\r\n\r\n[drei Banden]\r\n"
+                         "A={1|2|3|4|5|6|7|8|9|10|11|12|13|14|15|16}21|22|23|24;25|26|27|28;29|30|31|32;33|34|35|36;(drei)\r\n";
 const QString ChooseFirst = QStringLiteral("Sie müssen erst die Anzahl der Banden wählen!");
 
 // Records the worked example: three segments, then the balls dragged into place.
@@ -412,7 +417,8 @@ private slots:
         QCOMPARE(fx.dialogs.questions.size(), 0);
 
         f.lstDesign_MouseDown(Qt::RightButton); // answered No
-        QCOMPARE(fx.dialogs.questions, QStringList{QStringLiteral("Wollen Sie wirklich den Datensatz \r\n\r\nA\r\n\r\nlöschen?")});
+        QCOMPARE(fx.dialogs.questions,
+                 QStringList{QStringLiteral("Wollen Sie wirklich den Datensatz \r\n\r\n„A“ (zwei Banden)\r\n\r\nlöschen?")});
         QCOMPARE(f.lstDesign->count(), 2);
         QVERIFY(fx.readIni().contains("A=(a)"));
 
@@ -610,6 +616,48 @@ private slots:
         QCOMPARE(fx.dialogs.plains, QStringList{QStringLiteral(
                                         "Das Design konnte nicht gelöscht werden:\r\n2 Unter „zwei Banden“ ist kein Design „A“ gespeichert.")});
         QCOMPARE(f.lstDesign->count(), 1);
+    }
+
+    // The list holds the names of the cushion count it was filled from. With another count typed
+    // into the box since, a name there may be another design: showing, deleting and describing
+    // still act on the listed one.
+    void listActsWhereItCameFrom_data()
+    {
+        QTest::addColumn<QString>("action");
+        QTest::addColumn<QByteArray>("after");
+        QTest::newRow("showing") << "show" << TwoAs;
+        QTest::newRow("deleting") << "delete" << QByteArray(TwoAs).replace("A=" + ZweiA + "(zwei)\r\n", "");
+        QTest::newRow("describing") << "describe" << QByteArray(TwoAs).replace("(zwei)", "(neu)");
+    }
+    void listActsWhereItCameFrom()
+    {
+        QFETCH(QString, action);
+        QFETCH(QByteArray, after);
+        Fixture fx;
+        Form1 &f = fx.f();
+        fx.writeIni(TwoAs);
+        fx.chooseCushions(QStringLiteral("zwei Banden"));
+        f.cmbBandenAnz->setEditText(QStringLiteral("drei Banden")); // typed, not listed
+        f.lstDesign->setCurrentRow(0);
+        fx.dialogs.answers = {true};
+        if (action == QLatin1String("show")) {
+            f.lstDesign_DblClick();
+            QCOMPARE(f.txtDesignInfo->toPlainText(), QStringLiteral("zwei"));
+            QCOMPARE(ends(f.tableModel().linDesign()[2]), QList<float>({9, 10, 11, 12}));
+            QCOMPARE(f.tableModel().linDesign()[3].x1, Unset);
+        } else if (action == QLatin1String("delete")) {
+            f.lstDesign_MouseDown(Qt::RightButton);
+            QCOMPARE(fx.dialogs.questions,
+                     QStringList{QStringLiteral("Wollen Sie wirklich den Datensatz \r\n\r\n„A“ (zwei Banden)\r\n\r\nlöschen?")});
+            QCOMPARE(f.cmbBandenAnz->currentText(), QStringLiteral("zwei Banden"));
+            QCOMPARE(f.lstDesign->count(), 0);
+        } else {
+            f.txtDesignInfo->setPlainText(QStringLiteral("neu"));
+            f.txtDesignInfo_MouseDown(Qt::RightButton, Qt::ShiftModifier);
+            QCOMPARE(fx.dialogs.notices, QStringList{QStringLiteral("A wurde geändert!")});
+        }
+        QVERIFY(fx.dialogs.plains.isEmpty());
+        QCOMPARE(fx.readIni(), after);
     }
 
     void describingAnew()
