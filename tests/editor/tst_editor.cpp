@@ -168,11 +168,34 @@ private slots:
         QCOMPARE(QPointF(f.lastPoint().x(), f.lastPoint().y()), QPointF(5, 5));
     }
 
-    void anyClickEnablesSavingWithoutSegments()
+    // Without a recording of one of the four cushion counts there is no segment to test, and
+    // a click on the table must not offer to store a design without any.
+    void clicksWithoutSegmentsLeaveSavingOff_data()
     {
+        QTest::addColumn<QString>("before");
+        QTest::newRow("after the start") << "";
+        QTest::newRow("recording a count that is none of the four") << "BANDE";
+        QTest::newRow("recording switched off") << "eine Bande";
+    }
+    void clicksWithoutSegmentsLeaveSavingOff()
+    {
+        QFETCH(QString, before);
         Fixture fx;
+        Form1 &f = fx.f();
+        if (before == QLatin1String("BANDE")) {
+            f.cmbBandenAnz->setEditText(before);
+            f.cmdNewDesign_Click();
+        } else if (!before.isEmpty()) {
+            fx.chooseCushions(before);
+            f.cmdNewDesign_Click();
+            f.cmdNewDesign_Click();
+        }
+        QCOMPARE(f.tableModel().LaneCount(), 0);
         fx.tableClick(Qt::LeftButton, {}, 50, 50);
-        QVERIFY(fx.f().cmdSaveDesign->isEnabled());
+        QVERIFY(!f.cmdSaveDesign->isEnabled());
+        fx.tableClick(Qt::LeftButton, Qt::ShiftModifier, 60, 70);
+        fx.tableClick(Qt::RightButton, Qt::ShiftModifier, 80, 90);
+        QVERIFY(!f.cmdSaveDesign->isEnabled());
     }
 
     void savingTheWorkedExample()
