@@ -314,6 +314,69 @@ private slots:
         QVERIFY(f.tableModel().Recording());
     }
 
+    // A description the file's encoding lacks would come back with "?" in it: each way in is
+    // refused before anything is written, naming the character as for a name. A UTF-8 file
+    // keeps it.
+    void descriptionsOutsideTheFilesEncoding_data()
+    {
+        QTest::addColumn<QString>("way");
+        QTest::addColumn<QByteArray>("file");
+        QTest::addColumn<QString>("said"); // "" when stored
+        const QByteArray cp1252 = "[zwei Banden]\r\n" + WorkedLine + "\r\n";
+        const QByteArray utf8 = cp1252 + "Sto\xC3\x9F=x\r\n";
+        const QString why = QStringLiteral("Die Beschreibung „Łódź – Übung für Paweł 🎱“ enthält „Ł“, das die "
+                                           "Design-Datei (Windows-1252) nicht speichern kann.");
+        QTest::newRow("save dialog, Windows-1252") << "save" << cp1252
+                                                   << "Das Design konnte nicht gespeichert werden:\r\n22 " + why;
+        QTest::newRow("save dialog, new file") << "save" << QByteArray()
+                                               << "Das Design konnte nicht gespeichert werden:\r\n22 " + why;
+        QTest::newRow("save dialog, UTF-8") << "save" << utf8 << "";
+        QTest::newRow("new description, Windows-1252")
+            << "describe" << cp1252 << "Die Beschreibung konnte nicht gespeichert werden:\r\n22 " + why;
+        QTest::newRow("new description, UTF-8") << "describe" << utf8 << "";
+        QTest::newRow("pasted, Windows-1252")
+            << "paste" << cp1252 << "0 Designs eingefügt, 0 übersprungen. 1 Design nicht übernommen: " + why;
+        QTest::newRow("pasted, UTF-8") << "paste" << utf8 << "";
+    }
+    void descriptionsOutsideTheFilesEncoding()
+    {
+        QFETCH(QString, way);
+        QFETCH(QByteArray, file);
+        QFETCH(QString, said);
+        const QString description = QStringLiteral("Łódź – Übung für Paweł 🎱");
+        Fixture fx;
+        Form1 &f = fx.f();
+        if (!file.isEmpty())
+            fx.writeIni(file);
+        if (way == QLatin1String("save")) {
+            recordWorkedExample(fx);
+            fx.dialogs.plains.clear(); // "Datei nicht gefunden!" for the new file
+            fx.saveAs(QStringLiteral("Neu"), description);
+            QCOMPARE(f.tableModel().Recording(), !said.isEmpty()); // kept for another try
+        } else if (way == QLatin1String("describe")) {
+            fx.chooseCushions(QStringLiteral("zwei Banden"));
+            f.lstDesign->setCurrentRow(f.lstDesign->rowOf(QStringLiteral("Test1")));
+            f.txtDesignInfo->setPlainText(description);
+            fx.dialogs.answers = {true};
+            f.txtDesignInfo_MouseDown(Qt::RightButton, Qt::ShiftModifier);
+        } else {
+            const QString record = QString::fromLatin1(WorkedLine.mid(WorkedLine.indexOf('=') + 1));
+            fx.clipboard.contents = QStringLiteral("[zwei Banden]\nNeu=") + record.left(record.indexOf(QLatin1Char('(')))
+                                    + QLatin1Char('(') + description + QStringLiteral(")\n");
+            f.PasteDesigns();
+        }
+        const QStringList &told = way == QLatin1String("paste") ? fx.dialogs.notices : fx.dialogs.plains;
+        if (said.isEmpty()) {
+            QVERIFY2(fx.readIni().contains("(" + description.toUtf8() + ")\r\n"), fx.readIni().constData());
+            QVERIFY(fx.dialogs.plains.isEmpty());
+            return;
+        }
+        QCOMPARE(told, QStringList{said});
+        QCOMPARE(fx.readIni(), file);
+        if (way != QLatin1String("paste"))
+            QVERIFY(fx.dialogs.notices.isEmpty()); // no "wurde geändert!"
+    }
+
     void dialogFilters_data()
     {
         QTest::addColumn<QString>("typedName");

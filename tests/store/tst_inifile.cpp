@@ -294,6 +294,45 @@ private slots:
         QCOMPARE(readFile(path), before);
     }
 
+    // A value holding a character the file's encoding lacks would be stored with "?" in its
+    // place: refused as a name is, naming the character, by the single and the batch writer
+    // alike. A UTF-8 file takes it.
+    void valuesOutsideTheFilesEncoding_data()
+    {
+        QTest::addColumn<bool>("batch");
+        QTest::addColumn<QByteArray>("file");
+        QTest::addColumn<QString>("value");
+        QTest::addColumn<QString>("error");
+        const QByteArray cp1252 = "[zwei Banden]\r\na=1\r\n";
+        const QByteArray utf8 = "[zwei Banden]\r\nSto\xC3\x9F=1\r\n";
+        const QString tail = QStringLiteral(", das die Design-Datei (Windows-1252) nicht speichern kann.");
+        const QString lodz = QStringLiteral("22 Die Beschreibung „Łódź“ enthält „Ł“") + tail;
+        QTest::newRow("one, Windows-1252") << false << cp1252 << "{1}(Łódź)" << lodz;
+        QTest::newRow("batch, Windows-1252") << true << cp1252 << "{1}(Łódź)" << lodz;
+        QTest::newRow("one, a sign beyond 16 bits")
+            << false << cp1252 << "{1}(Kreide 🎱)" << QStringLiteral("22 Die Beschreibung „Kreide 🎱“ enthält „🎱“") + tail;
+        QTest::newRow("one, outside the description") << false << cp1252 << "{1Ł}(x)"
+                                                      << QStringLiteral("22 Das Design enthält „Ł“") + tail;
+        QTest::newRow("one, in Windows-1252") << false << cp1252 << "{1}(Übung – €)" << "";
+        QTest::newRow("one, UTF-8") << false << utf8 << "{1}(Łódź 🎱)" << "";
+        QTest::newRow("batch, UTF-8") << true << utf8 << "{1}(Łódź 🎱)" << "";
+    }
+    void valuesOutsideTheFilesEncoding()
+    {
+        QFETCH(bool, batch);
+        QFETCH(QByteArray, file);
+        QFETCH(QString, value);
+        QFETCH(QString, error);
+        writeFile(path, file);
+        QCOMPARE(batch ? WriteIniValues({{Zwei, QStringLiteral("neu"), value}}, path)
+                       : WriteIniValue(Zwei, QStringLiteral("neu"), value, path),
+                 error);
+        if (error.isEmpty())
+            QCOMPARE(ReadIniValue(Zwei, QStringLiteral("neu"), path), value);
+        else
+            QCOMPARE(readFile(path), file);
+    }
+
     // Finding and writing a section share one rule, so a second save never adds a second header.
     void oneHeaderPerName_data()
     {
