@@ -367,6 +367,72 @@ private slots:
         QCOMPARE(opened, QList<QUrl>({helpLocation(program)}));
     }
 
+    // Wherever the program was copied or installed, help finds a guide that came with it:
+    // beside it, under the prefix it lies in, in the build tree, or in the fixed folders (the
+    // install prefix's and the source tree's). Where there is none, help says so.
+    void helpFindsTheGuideWhereverTheProgramIs_data()
+    {
+        QTest::addColumn<QString>("program");     // relative to a fresh folder
+        QTest::addColumn<QStringList>("guides");  // where guides lie, the same
+        QTest::addColumn<QStringList>("folders"); // the fixed folders, the same
+        QTest::addColumn<QString>("found");       // "" for none
+        const QStringList fixed{"prefix/share/doc/karomat", "source/docs"};
+        QTest::newRow("beside the program") << "elsewhere/Karomat" << QStringList{"elsewhere/anleitung.html"} << fixed
+                                            << "elsewhere/anleitung.html";
+        QTest::newRow("under its own prefix") << "usr/bin/Karomat" << QStringList{"usr/share/doc/karomat/anleitung.html"}
+                                              << fixed << "usr/share/doc/karomat/anleitung.html";
+        QTest::newRow("in the build tree") << "build/Karomat" << QStringList{"build/docs/anleitung.html"} << fixed
+                                           << "build/docs/anleitung.html";
+        QTest::newRow("beside it before the fixed folders")
+            << "elsewhere/Karomat" << QStringList{"source/docs/anleitung.html", "elsewhere/anleitung.html"} << fixed
+            << "elsewhere/anleitung.html";
+        QTest::newRow("copied elsewhere: the install prefix")
+            << "elsewhere/Karomat" << QStringList{"prefix/share/doc/karomat/anleitung.html"} << fixed
+            << "prefix/share/doc/karomat/anleitung.html";
+        QTest::newRow("copied elsewhere: the source docs") << "elsewhere/Karomat" << QStringList{"source/docs/anleitung.html"}
+                                                           << fixed << "source/docs/anleitung.html";
+        QTest::newRow("no guide anywhere") << "elsewhere/Karomat" << QStringList{} << fixed << "";
+        QTest::newRow("a folder of that name is no guide")
+            << "elsewhere/Karomat" << QStringList{"elsewhere/anleitung.html/"} << fixed << "";
+    }
+    void helpFindsTheGuideWhereverTheProgramIs()
+    {
+        if (!QStringLiteral(KAROMAT_HELP_SITE).isEmpty())
+            QSKIP("built with a help site");
+        QFETCH(QString, program);
+        QFETCH(QStringList, guides);
+        QFETCH(QStringList, folders);
+        QFETCH(QString, found);
+        QTemporaryDir root;
+        const QDir at(root.path());
+        QVERIFY(at.mkpath(QFileInfo(at.filePath(program)).path()));
+        for (const QString &g : guides) {
+            if (g.endsWith(QLatin1Char('/'))) {
+                QVERIFY(at.mkpath(g));
+                continue;
+            }
+            QVERIFY(at.mkpath(QFileInfo(at.filePath(g)).path()));
+            QFile guide(at.filePath(g));
+            QVERIFY(guide.open(QIODevice::WriteOnly));
+        }
+        QStringList fixed;
+        for (const QString &f : folders)
+            fixed << at.filePath(f);
+        const QUrl expected = found.isEmpty() ? QUrl() : QUrl::fromLocalFile(QFileInfo(at.filePath(found)).canonicalFilePath());
+        const ProgramInfo info = ProgramInfo::fromExecutable(at.filePath(program));
+        QCOMPARE(helpLocation(info, fixed), expected);
+
+        // What the "?" key says.
+        Fixture fx;
+        fx.f().services().program = info;
+        fx.f().services().guideFolders = fixed;
+        fx.f().ShowHelp();
+        QCOMPARE(fx.dialogs.notices,
+                 QStringList{found.isEmpty() ? QStringLiteral("Die Anleitung „anleitung.html“ wurde weder beim Programm "
+                                                              "noch in „%1“ gefunden.").arg(KAROMAT_DOC_DIR)
+                                             : QStringLiteral("Hilfe finden Sie auf ") + Dialogs::linkText(expected)});
+    }
+
     // The link is handed to the desktop; where nothing opens it (no xdg-open), the box shows
     // the guide's path to be opened by hand. Either way Return still closes the box after it.
     void helpLinkWithoutABrowser_data()
