@@ -11,6 +11,13 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QUrl>
+#include <QLibraryInfo>
+#include <QPrintDialog>
+#include <QPrinter>
+#include <QScopeGuard>
+#include <QTabWidget>
+#include <QTranslator>
+#include <memory>
 #include <QMessageBox>
 #include <QTimer>
 #include <QPlainTextEdit>
@@ -431,6 +438,37 @@ private slots:
                  QStringList{found.isEmpty() ? QStringLiteral("Die Anleitung „anleitung.html“ wurde weder beim Programm "
                                                               "noch in „%1“ gefunden.").arg(KAROMAT_DOC_DIR)
                                              : QStringLiteral("Hilfe finden Sie auf ") + Dialogs::linkText(expected)});
+    }
+
+    // The guide's print steps name what the print dialog shows in German: the button that
+    // opens its tabs and the tab of the sheets.
+    void guideNamesThePrintDialogsCaptions()
+    {
+        QTranslator german;
+        if (!german.load(QLocale(QLocale::German, QLocale::Germany), QStringLiteral("qtbase"), QStringLiteral("_"),
+                          QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+            QSKIP("Qt's German texts are not installed");
+        QCoreApplication::installTranslator(&german);
+        const auto untranslated = qScopeGuard([&german] { QCoreApplication::removeTranslator(&german); });
+        QPrinter printer;
+        const std::unique_ptr<QPrintDialog> dialog(sheetsPrintDialog(printer, nullptr, 2));
+        QString button;
+        for (QPushButton *b : dialog->findChildren<QPushButton *>())
+            if (b->text().endsWith(QStringLiteral(">>")))
+                button = b->text().remove(QLatin1Char('&'));
+        QStringList tabs;
+        for (QTabWidget *t : dialog->findChildren<QTabWidget *>())
+            for (int i = 0; i < t->count(); ++i)
+                tabs << t->tabText(i).remove(QLatin1Char('&'));
+        QCOMPARE(button, QStringLiteral("Einstellungen >>"));
+        QVERIFY2(tabs.contains(QStringLiteral("Trainingsblätter")), qPrintable(tabs.join(QLatin1Char(','))));
+        for (const char *file : {"/anleitung.html", "/../README.md"}) {
+            QFile text(QStringLiteral(KAROMAT_SOURCE_DOCS) + QLatin1String(file));
+            QVERIFY(text.open(QIODevice::ReadOnly));
+            const QString words = QString::fromUtf8(text.readAll()).replace(QStringLiteral("&gt;"), QStringLiteral(">"));
+            QVERIFY2(words.contains(QStringLiteral("„") + button + QStringLiteral("“")), file);
+            QVERIFY2(words.contains(QStringLiteral("Karteikarte „Trainingsblätter“")), file);
+        }
     }
 
     // The link is handed to the desktop; where nothing opens it (no xdg-open), the box shows
