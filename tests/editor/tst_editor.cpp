@@ -131,6 +131,37 @@ private slots:
         QVERIFY(f.optNeueBahn[1]->isChecked());
     }
 
+    // Each key selects its own segment whichever was selected before, "Bahn 1" included.
+    void functionKeysSelectTheirSegment_data()
+    {
+        QTest::addColumn<int>("before"); // the segment selected first, 0 to 4
+        QTest::addColumn<int>("key");    // 1 to 5: F1 to F5
+        for (int before = 0; before < 5; ++before)
+            for (int key = 1; key <= 5; ++key)
+                if (key != before + 1)
+                    QTest::addRow("Bahn %d, F%d", before + 1, key) << before << key;
+    }
+    void functionKeysSelectTheirSegment()
+    {
+        QFETCH(int, before);
+        QFETCH(int, key);
+        Fixture fx;
+        Form1 &f = fx.f();
+        f.show();
+        f.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&f));
+        fx.chooseCushions(QStringLiteral("vier Banden"));
+        f.cmdNewDesign_Click();
+        f.optNeueBahn[before]->click();
+        QCOMPARE(f.tableModel().currentSegment(), before);
+        f.lstDesign->setFocus();
+        QTest::keyClick(f.lstDesign, Qt::Key(Qt::Key_F1 + key - 1));
+        QVERIFY(f.optNeueBahn[key - 1]->isChecked());
+        QCOMPARE(f.tableModel().currentSegment(), key - 1);
+        fx.tableClick(Qt::LeftButton, Qt::ShiftModifier, 100, 200); // and that one is recorded
+        QCOMPARE(f.tableModel().linBahn1()[key - 1].x1, 100.0f);
+    }
+
     void modifiedPressesAndCompleteness_data()
     {
         QTest::addColumn<int>("modifier");

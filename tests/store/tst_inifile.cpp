@@ -83,6 +83,18 @@ private slots:
         QTest::newRow("UTF-8 ASCII is not an umlaut") << utf + "uebung=1\r\n" << "übung" << false;
         QTest::newRow("UTF-8 case of ASCII") << utf + "MiXeD=1\r\n" << "mixed" << true;
         QTest::newRow("UTF-8 no-break space, another name") << utf + "a=1\r\n" << "\u00A0A" << false;
+        // A to Z fold onto a to z, the ends of the range too, and their neighbours onto nothing.
+        for (const char *encoding : {"1252", "UTF-8"}) {
+            const QByteArray head = qstrcmp(encoding, "1252") == 0 ? cp : utf;
+            QTest::addRow("%s Zug asked zug", encoding) << head + "Zug=1\r\n" << "zug" << true;
+            QTest::addRow("%s zug asked ZUG", encoding) << head + "zug=1\r\n" << "ZUG" << true;
+            QTest::addRow("%s Abend asked aBEND", encoding) << head + "Abend=1\r\n" << "aBEND" << true;
+            QTest::addRow("%s abend asked ABEND", encoding) << head + "abend=1\r\n" << "ABEND" << true;
+            QTest::addRow("%s x@ is not x`", encoding) << head + "x@=1\r\n" << "x`" << false;
+            QTest::addRow("%s x[ is not x{", encoding) << head + "x[=1\r\n" << "x{" << false;
+            QTest::addRow("%s x` is not x@", encoding) << head + "x`=1\r\n" << "x@" << false;
+            QTest::addRow("%s x{ is not x[", encoding) << head + "x{=1\r\n" << "x[" << false;
+        }
     }
     void namesMatchByOneRule()
     {
