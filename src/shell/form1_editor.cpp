@@ -210,7 +210,7 @@ void Form1::lstDesign_MouseDown(Qt::MouseButton button)
 {
     const QString name = lstDesign->selectedName();
     const QString section = m_table.listedSection();
-    if (name.isEmpty() || section.isEmpty()) {
+    if (name.isEmpty()) {
         m_services.dialogs->notice(QStringLiteral("Sie müssen einen Datensatz wählen!"));
         return;
     }
@@ -237,7 +237,7 @@ void Form1::txtDesignInfo_MouseDown(Qt::MouseButton button, Qt::KeyboardModifier
         return;
     DesignName = lstDesign->selectedName();
     const QString section = m_table.listedSection();
-    if (!DesignName.isEmpty() && !section.isEmpty()) {
+    if (!DesignName.isEmpty()) {
         const QString description = cleanDescription(txtDesignInfo->toPlainText());
         const auto record = m_designs.withNewDescription(section, DesignName, description);
         if (!record) {
