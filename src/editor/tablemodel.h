@@ -43,7 +43,9 @@ public:
     bool toggleRecording(const QString &cushionText);
     // A modified press on the table for segment index.
     void pressSegment(int index, bool leftButton, float x, float y);
-    bool complete() const { return designComplete(m_recorded, m_laneCount); }
+    // Every segment of the recording set. Without segments to record (none started, or a
+    // cushion count that is none of the four) there is nothing to save.
+    bool complete() const { return m_laneCount > 0 && designComplete(m_recorded, m_laneCount); }
 
     void mirrorHorizontally();
     void mirrorVertically();

@@ -11,6 +11,7 @@
 #include "editor/tablewidgets.h"
 #include "protractor/protractormodel.h"
 #include "protractor/protractorwidgets.h"
+#include "shell/help.h"
 #include "store/designlibrary.h"
 
 #include <QLocale>
@@ -44,6 +45,8 @@ struct Services {
     DialogRunner runDialog;
     QLocale locale;           // the user's number format
     int32_t programChecksum = -1;
+    // Where the player guide is looked for besides the program's own folder tree.
+    QStringList guideFolders = defaultGuideFolders();
     // Where to save a picture ("" when the user cancels), and whether the design's name and
     // description go under the table.
     struct PictureChoice {

@@ -125,7 +125,8 @@ void Form1::ListDesigns()
 
 void Form1::LoadDesign()
 {
-    const QString section = cmbBandenAnz->currentText();
+    // The list's names belong to the section it was filled from; the box may read otherwise by now.
+    const QString section = m_table.listedSection();
     const QString value = m_designs.record(section, lstDesign->selectedName());
     const LoadedDesign d = parseDesignRecord(value, section, m_services.locale);
     txtDesignInfo->setPlainText(d.description);
@@ -208,16 +209,17 @@ void Form1::lstDesign_DblClick()
 void Form1::lstDesign_MouseDown(Qt::MouseButton button)
 {
     const QString name = lstDesign->selectedName();
+    const QString section = m_table.listedSection();
     if (name.isEmpty()) {
         m_services.dialogs->notice(QStringLiteral("Sie müssen einen Datensatz wählen!"));
         return;
     }
     if (button != Qt::RightButton)
         return;
-    if (!m_services.dialogs->ask(QStringLiteral("Wollen Sie wirklich den Datensatz \r\n\r\n") + name
-                                 + QStringLiteral("\r\n\r\nlöschen?")))
+    // Names repeat across cushion counts: the question says which one goes.
+    if (!m_services.dialogs->ask(QStringLiteral("Wollen Sie wirklich den Datensatz \r\n\r\n„%1“ (%2)\r\n\r\nlöschen?")
+                                     .arg(name, section)))
         return;
-    const QString section = cmbBandenAnz->currentText();
     const QString error = m_designs.remove(section, name);
     if (!error.isEmpty()) {
         m_services.dialogs->plain(QStringLiteral("Das Design konnte nicht gelöscht werden:\r\n") + error);
@@ -234,8 +236,8 @@ void Form1::txtDesignInfo_MouseDown(Qt::MouseButton button, Qt::KeyboardModifier
     if (button != Qt::RightButton || !segmentModifier(shift))
         return;
     DesignName = lstDesign->selectedName();
+    const QString section = m_table.listedSection();
     if (!DesignName.isEmpty()) {
-        const QString section = cmbBandenAnz->currentText();
         const QString description = cleanDescription(txtDesignInfo->toPlainText());
         const auto record = m_designs.withNewDescription(section, DesignName, description);
         if (!record) {

@@ -65,7 +65,11 @@ bool Form1::Form_KeyPress(QChar c)
 
 void Form1::ShowHelp()
 {
-    m_services.dialogs->noticeLink(QStringLiteral("Hilfe finden Sie auf "), helpLocation(m_services.program));
+    const QUrl help = helpLocation(m_services.program, m_services.guideFolders);
+    if (help.isEmpty())
+        m_services.dialogs->notice(guideMissingText());
+    else
+        m_services.dialogs->noticeLink(QStringLiteral("Hilfe finden Sie auf "), help);
 }
 
 void Form1::lblVersion_MouseDown()

@@ -5,22 +5,38 @@
 
 namespace karomat {
 
-QUrl helpLocation(const ProgramInfo &program)
+namespace {
+const QString Guide = QStringLiteral("anleitung.html");
+} // namespace
+
+QStringList defaultGuideFolders()
+{
+    return {QStringLiteral(KAROMAT_DOC_DIR), QStringLiteral(KAROMAT_SOURCE_DOCS)};
+}
+
+QUrl helpLocation(const ProgramInfo &program, const QStringList &guideFolders)
 {
     const QString site = QStringLiteral(KAROMAT_HELP_SITE);
     if (!site.isEmpty())
         return QUrl(site);
-    const QString guide = QStringLiteral("anleitung.html");
     const QDir folder(QDir::fromNativeSeparators(program.folder));
-    const QStringList candidates = {
-        folder.filePath(QStringLiteral("../share/doc/karomat/") + guide), // an installed or unpacked copy
-        folder.filePath(QStringLiteral("docs/") + guide),                  // the build tree
-        QStringLiteral(KAROMAT_DOC_DIR "/") + guide,                       // where the package puts it
+    QStringList candidates = {
+        folder.filePath(Guide),                                             // a copy with the guide beside it
+        folder.filePath(QStringLiteral(KAROMAT_DOC_FROM_BIN "/") + Guide), // an installed or unpacked copy
+        folder.filePath(QStringLiteral("docs/") + Guide),                  // the build tree
     };
+    for (const QString &f : guideFolders)
+        candidates << QDir(f).filePath(Guide);
     for (const QString &c : candidates)
         if (QFileInfo(c).isFile())
             return QUrl::fromLocalFile(QFileInfo(c).canonicalFilePath());
-    return QUrl::fromLocalFile(candidates.last());
+    return QUrl();
+}
+
+QString guideMissingText()
+{
+    return QStringLiteral("Die Anleitung „%1“ wurde weder beim Programm noch in „%2“ gefunden.")
+        .arg(Guide, QStringLiteral(KAROMAT_DOC_DIR));
 }
 
 } // namespace karomat

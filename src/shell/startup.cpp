@@ -26,6 +26,7 @@
 #include <QTimer>
 #include <QTranslator>
 #include <cstdio>
+#include <memory>
 #include <optional>
 #include <qplatformdefs.h>
 #include <sys/stat.h>
@@ -91,6 +92,23 @@ QString designFileRefusal(const QString &requested)
     return QString();
 }
 
+QPrintDialog *sheetsPrintDialog(QPrinter &printer, QWidget *parent, int perPage)
+{
+    auto *dialog = new QPrintDialog(&printer, parent);
+    dialog->setWindowTitle(QStringLiteral("Trainingsblätter drucken"));
+    auto *sheets = new QWidget;
+    sheets->setWindowTitle(QStringLiteral("Trainingsblätter"));
+    auto *form = new QFormLayout(sheets);
+    auto *count = new QComboBox(sheets);
+    count->setObjectName(QStringLiteral("perPage"));
+    for (int n : SheetsPerPageChoices)
+        count->addItem(n == 1 ? QStringLiteral("1 Design") : QStringLiteral("%1 Designs").arg(n), n);
+    count->setCurrentIndex(std::max(0, count->findData(perPage)));
+    form->addRow(QStringLiteral("Designs je &Seite:"), count);
+    dialog->setOptionTabs({sheets});
+    return dialog;
+}
+
 QString alreadyRunningText(const ProgramInfo &program)
 {
     return program.baseName + QStringLiteral(" wurde schon gestartet!");
@@ -139,21 +157,10 @@ int Main(QApplication &app, const CommandLine &line)
         return {dialog.selectedFiles().constFirst(), withCaption};
     };
     services.askPrinter = [&window, perPage = 1](QPrinter &printer) mutable -> Services::PrintChoice {
-        QPrintDialog dialog(&printer, window);
-        dialog.setWindowTitle(QStringLiteral("Trainingsblätter drucken"));
-        auto *sheets = new QWidget;
-        sheets->setWindowTitle(QStringLiteral("Trainingsblätter"));
-        auto *form = new QFormLayout(sheets);
-        auto *count = new QComboBox(sheets);
-        count->setObjectName(QStringLiteral("perPage"));
-        for (int n : SheetsPerPageChoices)
-            count->addItem(n == 1 ? QStringLiteral("1 Design") : QStringLiteral("%1 Designs").arg(n), n);
-        count->setCurrentIndex(std::max(0, count->findData(perPage)));
-        form->addRow(QStringLiteral("Designs je &Seite:"), count);
-        dialog.setOptionTabs({sheets});
-        if (dialog.exec() != QDialog::Accepted)
+        const std::unique_ptr<QPrintDialog> dialog(sheetsPrintDialog(printer, window, perPage));
+        if (dialog->exec() != QDialog::Accepted)
             return {};
-        perPage = count->currentData().toInt();
+        perPage = dialog->findChild<QComboBox *>(QStringLiteral("perPage"))->currentData().toInt();
         return {true, perPage};
     };
     services.locale = QLocale::system();

@@ -5,6 +5,9 @@
 #include <cstdint>
 
 class QApplication;
+class QPrintDialog;
+class QPrinter;
+class QWidget;
 
 namespace karomat {
 
@@ -29,6 +32,10 @@ DesignLocation designPathFor(const ProgramInfo &program, const QString &requeste
 // Why a design file named on the command line cannot serve (a folder, a FIFO, a device, a link
 // that leads nowhere), in German; "" when it can, or when it does not exist yet.
 QString designFileRefusal(const QString &requested);
+
+// The print dialog of the training sheets, the caller's to delete: Qt's own, with a tab
+// "Trainingsblätter" whose box "perPage" chooses the designs a page, perPage at first.
+QPrintDialog *sheetsPrintDialog(QPrinter &printer, QWidget *parent, int perPage);
 
 // The message a second start shows before it ends.
 QString alreadyRunningText(const ProgramInfo &program);

@@ -112,7 +112,10 @@ QString WriteIniValue(const QString &section, const QString &key, const QString 
     const auto old = existingOrEmpty(path, lock, error);
     if (!old)
         return error;
-    if (const QString why = karomat::encodingProblem(key, karomat::ini::detectEncoding(*old)); !why.isEmpty())
+    const karomat::ini::Encoding encoding = karomat::ini::detectEncoding(*old);
+    if (const QString why = karomat::encodingProblem(key, encoding); !why.isEmpty())
+        return errorText(EINVAL, why);
+    if (const QString why = karomat::recordEncodingProblem(value, encoding); !why.isEmpty())
         return errorText(EINVAL, why);
     return replaceFile(path, *old, karomat::ini::writeValuePieces(*old, section, key, value));
 }
@@ -130,9 +133,12 @@ QString WriteIniValues(const QList<karomat::ini::Entry> &entries, const QString 
     if (!old)
         return error;
     const karomat::ini::Encoding encoding = karomat::ini::detectEncoding(*old);
-    for (const karomat::ini::Entry &e : entries)
+    for (const karomat::ini::Entry &e : entries) {
         if (const QString why = karomat::encodingProblem(e.key, encoding); !why.isEmpty())
             return errorText(EINVAL, why);
+        if (const QString why = karomat::recordEncodingProblem(e.value, encoding); !why.isEmpty())
+            return errorText(EINVAL, why);
+    }
     return replaceFile(path, *old, {karomat::ini::writeValues(*old, entries)});
 }
 

@@ -85,7 +85,10 @@ MergePlan DesignLibrary::planMerge(const QString &text) const
     const ini::Encoding encoding = file.ok() ? ini::detectEncoding(file.bytes) : ini::Encoding::Cp1252;
     QHash<QString, qsizetype> placeOf;
     for (const IncomingDesign &d : plan.incoming.designs) {
-        if (const QString why = encodingProblem(d.name, encoding); !why.isEmpty()) {
+        QString why = encodingProblem(d.name, encoding);
+        if (why.isEmpty())
+            why = recordEncodingProblem(d.record, encoding);
+        if (!why.isEmpty()) {
             plan.refused.append(why);
             continue;
         }

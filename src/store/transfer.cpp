@@ -80,16 +80,49 @@ bool completeRecord(const QString &record, const QString &cushionText)
     return recordProblem(record, cushionText).isEmpty();
 }
 
-QString encodingProblem(const QString &name, ini::Encoding encoding)
+namespace {
+// Where the first character lies that a file of this encoding would give back as "?"; -1 when
+// there is none.
+qsizetype firstUnstorable(const QString &text, ini::Encoding encoding)
 {
     if (encoding != ini::Encoding::Cp1252)
+        return -1;
+    for (qsizetype i = 0; i < text.size(); ++i)
+        if (!inCp1252(text[i]))
+            return i;
+    return -1;
+}
+
+// The character at i, whole: a sign beyond 16 bits is two halves, never named by one of them.
+QString characterAt(const QString &text, qsizetype i)
+{
+    return text.mid(i, text[i].isHighSurrogate() && i + 1 < text.size() ? 2 : 1);
+}
+} // namespace
+
+QString encodingProblem(const QString &name, ini::Encoding encoding)
+{
+    const qsizetype at = firstUnstorable(name, encoding);
+    if (at < 0)
         return QString();
-    for (QChar c : name) {
-        if (!inCp1252(c))
-            return QStringLiteral("Der Name „%1“ enthält „%2“, das die Design-Datei (Windows-1252) nicht speichern kann.")
-                .arg(name, c.isSurrogate() ? name.mid(name.indexOf(c), 2) : QString(c));
-    }
-    return QString();
+    return QStringLiteral("Der Name „%1“ enthält „%2“, das die Design-Datei (Windows-1252) nicht speichern kann.")
+        .arg(name, characterAt(name, at));
+}
+
+QString recordEncodingProblem(const QString &record, ini::Encoding encoding)
+{
+    const qsizetype at = firstUnstorable(record, encoding);
+    if (at < 0)
+        return QString();
+    const qsizetype open = record.indexOf(QLatin1Char('('));
+    qsizetype close = open < 0 ? -1 : record.indexOf(QLatin1Char(')'), open);
+    if (close < 0)
+        close = record.size();
+    if (open < 0 || at < open || at > close)
+        return QStringLiteral("Das Design enthält „%1“, das die Design-Datei (Windows-1252) nicht speichern kann.")
+            .arg(characterAt(record, at));
+    return QStringLiteral("Die Beschreibung „%1“ enthält „%2“, das die Design-Datei (Windows-1252) nicht speichern kann.")
+        .arg(record.mid(open + 1, close - open - 1), characterAt(record, at));
 }
 
 IncomingDesigns readDesignText(const QString &text)

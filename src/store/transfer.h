@@ -23,6 +23,9 @@ bool completeRecord(const QString &record, const QString &cushionText);
 // Why a name cannot be stored in a file of this encoding (it holds a character the encoding
 // lacks, which would come back as "?" and meet other names); "" when it can.
 QString encodingProblem(const QString &name, ini::Encoding encoding);
+// The same for a design record: a description the encoding cannot hold would be stored with
+// "?" in its place, and the player would not learn of it.
+QString recordEncodingProblem(const QString &record, ini::Encoding encoding);
 
 struct IncomingDesign {
     QString section, name, record;

@@ -571,6 +571,25 @@ class E2E(unittest.TestCase):
         k.key("Return")
         self.assertEqual(k.ini(), b"[zwei Banden]\r\n" + line)
 
+    def test_delete_question_names_the_listed_section(self):
+        # "A" under two cushion counts; the list shows those of "zwei Banden", and "drei Banden"
+        # typed into the box since does not change which "A" the right click deletes.
+        with open(os.path.join(self.tmp, "Karomat.ini"), "wb") as f:
+            f.write(b"[zwei Banden]\r\nA=(zwei)\r\n\r\n[drei Banden]\r\nA=(drei)\r\n")
+        k = self.app().start()
+        k.click(16 + 360 + 8 + 50, 35 + 10 + 24 + 10)  # "zwei Banden"
+        k.key("ctrl+a")
+        k.key("Down", "Down")
+        k.key("ctrl+a")
+        k.type("drei Banden")
+        k.click(360 + 144 + 11 + 30, 10 + 24 + 17 + 8)  # select "A"
+        k.click(360 + 144 + 11 + 30, 10 + 24 + 17 + 8, button=3)
+        box = k.wait_for("^Karomat$")  # "… „A“ (zwei Banden) löschen?"
+        k.screen("delete-question")
+        run("xdotool", "windowfocus", "--sync", box, env=k.env, check=False)
+        k.key("Return")  # "Ja"
+        eventually(lambda: self.assertEqual(k.ini(), b"[zwei Banden]\r\n\r\n[drei Banden]\r\nA=(drei)\r\n"))
+
     def test_pdf_sheets_without_a_window(self):
         record = WORKED_LINE.split("=", 1)[1]
         designs = os.path.join(self.tmp, "verein.ini")

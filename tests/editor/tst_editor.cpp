@@ -14,6 +14,11 @@ using namespace karomat::test;
 namespace {
 const QByteArray WorkedLine =
     "Test1={400|150|180|230|120|90|565|4|565|4|565|4|565|4|565|4}158|408|302|300;302|300|42|120;42|120|237|187;(Test)";
+// A design of "zwei Banden" without its description block.
+const QByteArray ZweiA = "{400|150|180|230|120|90|565|4|565|4|565|4|565|4|565|4}1|2|3|4;5|6|7|8;9|10|11|12;";
+// "A" under two cushion counts.
+const QByteArray TwoAs = "[zwei Banden]\r\nA=" + ZweiA + "(zwei)\r\n\r\n[drei Banden]\r\n"
+                         "A={1|2|3|4|5|6|7|8|9|10|11|12|13|14|15|16}21|22|23|24;25|26|27|28;29|30|31|32;33|34|35|36;(drei)\r\n";
 const QString ChooseFirst = QStringLiteral("Sie müssen erst die Anzahl der Banden wählen!");
 
 // Records the worked example: three segments, then the balls dragged into place.
@@ -126,6 +131,37 @@ private slots:
         QVERIFY(f.optNeueBahn[1]->isChecked());
     }
 
+    // Each key selects its own segment whichever was selected before, "Bahn 1" included.
+    void functionKeysSelectTheirSegment_data()
+    {
+        QTest::addColumn<int>("before"); // the segment selected first, 0 to 4
+        QTest::addColumn<int>("key");    // 1 to 5: F1 to F5
+        for (int before = 0; before < 5; ++before)
+            for (int key = 1; key <= 5; ++key)
+                if (key != before + 1)
+                    QTest::addRow("Bahn %d, F%d", before + 1, key) << before << key;
+    }
+    void functionKeysSelectTheirSegment()
+    {
+        QFETCH(int, before);
+        QFETCH(int, key);
+        Fixture fx;
+        Form1 &f = fx.f();
+        f.show();
+        f.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&f));
+        fx.chooseCushions(QStringLiteral("vier Banden"));
+        f.cmdNewDesign_Click();
+        f.optNeueBahn[before]->click();
+        QCOMPARE(f.tableModel().currentSegment(), before);
+        f.lstDesign->setFocus();
+        QTest::keyClick(f.lstDesign, Qt::Key(Qt::Key_F1 + key - 1));
+        QVERIFY(f.optNeueBahn[key - 1]->isChecked());
+        QCOMPARE(f.tableModel().currentSegment(), key - 1);
+        fx.tableClick(Qt::LeftButton, Qt::ShiftModifier, 100, 200); // and that one is recorded
+        QCOMPARE(f.tableModel().linBahn1()[key - 1].x1, 100.0f);
+    }
+
     void modifiedPressesAndCompleteness_data()
     {
         QTest::addColumn<int>("modifier");
@@ -163,11 +199,34 @@ private slots:
         QCOMPARE(QPointF(f.lastPoint().x(), f.lastPoint().y()), QPointF(5, 5));
     }
 
-    void anyClickEnablesSavingWithoutSegments()
+    // Without a recording of one of the four cushion counts there is no segment to test, and
+    // a click on the table must not offer to store a design without any.
+    void clicksWithoutSegmentsLeaveSavingOff_data()
     {
+        QTest::addColumn<QString>("before");
+        QTest::newRow("after the start") << "";
+        QTest::newRow("recording a count that is none of the four") << "BANDE";
+        QTest::newRow("recording switched off") << "eine Bande";
+    }
+    void clicksWithoutSegmentsLeaveSavingOff()
+    {
+        QFETCH(QString, before);
         Fixture fx;
+        Form1 &f = fx.f();
+        if (before == QLatin1String("BANDE")) {
+            f.cmbBandenAnz->setEditText(before);
+            f.cmdNewDesign_Click();
+        } else if (!before.isEmpty()) {
+            fx.chooseCushions(before);
+            f.cmdNewDesign_Click();
+            f.cmdNewDesign_Click();
+        }
+        QCOMPARE(f.tableModel().LaneCount(), 0);
         fx.tableClick(Qt::LeftButton, {}, 50, 50);
-        QVERIFY(fx.f().cmdSaveDesign->isEnabled());
+        QVERIFY(!f.cmdSaveDesign->isEnabled());
+        fx.tableClick(Qt::LeftButton, Qt::ShiftModifier, 60, 70);
+        fx.tableClick(Qt::RightButton, Qt::ShiftModifier, 80, 90);
+        QVERIFY(!f.cmdSaveDesign->isEnabled());
     }
 
     void savingTheWorkedExample()
@@ -284,6 +343,69 @@ private slots:
                                                           "nicht speichern kann.").arg(name, character));
         QCOMPARE(fx.readIni(), file.isEmpty() ? QByteArray() : file);
         QVERIFY(f.tableModel().Recording());
+    }
+
+    // A description the file's encoding lacks would come back with "?" in it: each way in is
+    // refused before anything is written, naming the character as for a name. A UTF-8 file
+    // keeps it.
+    void descriptionsOutsideTheFilesEncoding_data()
+    {
+        QTest::addColumn<QString>("way");
+        QTest::addColumn<QByteArray>("file");
+        QTest::addColumn<QString>("said"); // "" when stored
+        const QByteArray cp1252 = "[zwei Banden]\r\n" + WorkedLine + "\r\n";
+        const QByteArray utf8 = cp1252 + "Sto\xC3\x9F=x\r\n";
+        const QString why = QStringLiteral("Die Beschreibung „Łódź – Übung für Paweł 🎱“ enthält „Ł“, das die "
+                                           "Design-Datei (Windows-1252) nicht speichern kann.");
+        QTest::newRow("save dialog, Windows-1252") << "save" << cp1252
+                                                   << "Das Design konnte nicht gespeichert werden:\r\n22 " + why;
+        QTest::newRow("save dialog, new file") << "save" << QByteArray()
+                                               << "Das Design konnte nicht gespeichert werden:\r\n22 " + why;
+        QTest::newRow("save dialog, UTF-8") << "save" << utf8 << "";
+        QTest::newRow("new description, Windows-1252")
+            << "describe" << cp1252 << "Die Beschreibung konnte nicht gespeichert werden:\r\n22 " + why;
+        QTest::newRow("new description, UTF-8") << "describe" << utf8 << "";
+        QTest::newRow("pasted, Windows-1252")
+            << "paste" << cp1252 << "0 Designs eingefügt, 0 übersprungen. 1 Design nicht übernommen: " + why;
+        QTest::newRow("pasted, UTF-8") << "paste" << utf8 << "";
+    }
+    void descriptionsOutsideTheFilesEncoding()
+    {
+        QFETCH(QString, way);
+        QFETCH(QByteArray, file);
+        QFETCH(QString, said);
+        const QString description = QStringLiteral("Łódź – Übung für Paweł 🎱");
+        Fixture fx;
+        Form1 &f = fx.f();
+        if (!file.isEmpty())
+            fx.writeIni(file);
+        if (way == QLatin1String("save")) {
+            recordWorkedExample(fx);
+            fx.dialogs.plains.clear(); // "Datei nicht gefunden!" for the new file
+            fx.saveAs(QStringLiteral("Neu"), description);
+            QCOMPARE(f.tableModel().Recording(), !said.isEmpty()); // kept for another try
+        } else if (way == QLatin1String("describe")) {
+            fx.chooseCushions(QStringLiteral("zwei Banden"));
+            f.lstDesign->setCurrentRow(f.lstDesign->rowOf(QStringLiteral("Test1")));
+            f.txtDesignInfo->setPlainText(description);
+            fx.dialogs.answers = {true};
+            f.txtDesignInfo_MouseDown(Qt::RightButton, Qt::ShiftModifier);
+        } else {
+            const QString record = QString::fromLatin1(WorkedLine.mid(WorkedLine.indexOf('=') + 1));
+            fx.clipboard.contents = QStringLiteral("[zwei Banden]\nNeu=") + record.left(record.indexOf(QLatin1Char('(')))
+                                    + QLatin1Char('(') + description + QStringLiteral(")\n");
+            f.PasteDesigns();
+        }
+        const QStringList &told = way == QLatin1String("paste") ? fx.dialogs.notices : fx.dialogs.plains;
+        if (said.isEmpty()) {
+            QVERIFY2(fx.readIni().contains("(" + description.toUtf8() + ")\r\n"), fx.readIni().constData());
+            QVERIFY(fx.dialogs.plains.isEmpty());
+            return;
+        }
+        QCOMPARE(told, QStringList{said});
+        QCOMPARE(fx.readIni(), file);
+        if (way != QLatin1String("paste"))
+            QVERIFY(fx.dialogs.notices.isEmpty()); // no "wurde geändert!"
     }
 
     void dialogFilters_data()
@@ -412,7 +534,8 @@ private slots:
         QCOMPARE(fx.dialogs.questions.size(), 0);
 
         f.lstDesign_MouseDown(Qt::RightButton); // answered No
-        QCOMPARE(fx.dialogs.questions, QStringList{QStringLiteral("Wollen Sie wirklich den Datensatz \r\n\r\nA\r\n\r\nlöschen?")});
+        QCOMPARE(fx.dialogs.questions,
+                 QStringList{QStringLiteral("Wollen Sie wirklich den Datensatz \r\n\r\n„A“ (zwei Banden)\r\n\r\nlöschen?")});
         QCOMPARE(f.lstDesign->count(), 2);
         QVERIFY(fx.readIni().contains("A=(a)"));
 
@@ -610,6 +733,48 @@ private slots:
         QCOMPARE(fx.dialogs.plains, QStringList{QStringLiteral(
                                         "Das Design konnte nicht gelöscht werden:\r\n2 Unter „zwei Banden“ ist kein Design „A“ gespeichert.")});
         QCOMPARE(f.lstDesign->count(), 1);
+    }
+
+    // The list holds the names of the cushion count it was filled from. With another count typed
+    // into the box since, a name there may be another design: showing, deleting and describing
+    // still act on the listed one.
+    void listActsWhereItCameFrom_data()
+    {
+        QTest::addColumn<QString>("action");
+        QTest::addColumn<QByteArray>("after");
+        QTest::newRow("showing") << "show" << TwoAs;
+        QTest::newRow("deleting") << "delete" << QByteArray(TwoAs).replace("A=" + ZweiA + "(zwei)\r\n", "");
+        QTest::newRow("describing") << "describe" << QByteArray(TwoAs).replace("(zwei)", "(neu)");
+    }
+    void listActsWhereItCameFrom()
+    {
+        QFETCH(QString, action);
+        QFETCH(QByteArray, after);
+        Fixture fx;
+        Form1 &f = fx.f();
+        fx.writeIni(TwoAs);
+        fx.chooseCushions(QStringLiteral("zwei Banden"));
+        f.cmbBandenAnz->setEditText(QStringLiteral("drei Banden")); // typed, not listed
+        f.lstDesign->setCurrentRow(0);
+        fx.dialogs.answers = {true};
+        if (action == QLatin1String("show")) {
+            f.lstDesign_DblClick();
+            QCOMPARE(f.txtDesignInfo->toPlainText(), QStringLiteral("zwei"));
+            QCOMPARE(ends(f.tableModel().linDesign()[2]), QList<float>({9, 10, 11, 12}));
+            QCOMPARE(f.tableModel().linDesign()[3].x1, Unset);
+        } else if (action == QLatin1String("delete")) {
+            f.lstDesign_MouseDown(Qt::RightButton);
+            QCOMPARE(fx.dialogs.questions,
+                     QStringList{QStringLiteral("Wollen Sie wirklich den Datensatz \r\n\r\n„A“ (zwei Banden)\r\n\r\nlöschen?")});
+            QCOMPARE(f.cmbBandenAnz->currentText(), QStringLiteral("zwei Banden"));
+            QCOMPARE(f.lstDesign->count(), 0);
+        } else {
+            f.txtDesignInfo->setPlainText(QStringLiteral("neu"));
+            f.txtDesignInfo_MouseDown(Qt::RightButton, Qt::ShiftModifier);
+            QCOMPARE(fx.dialogs.notices, QStringList{QStringLiteral("A wurde geändert!")});
+        }
+        QVERIFY(fx.dialogs.plains.isEmpty());
+        QCOMPARE(fx.readIni(), after);
     }
 
     void describingAnew()

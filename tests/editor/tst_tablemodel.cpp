@@ -28,6 +28,34 @@ private slots:
         QCOMPARE(m.LaneCount(), 0);
     }
 
+    // Complete: a recording of one of the four counts with every one of its segments set.
+    void completeRecording_data()
+    {
+        QTest::addColumn<QString>("cushions"); // "" for no recording
+        QTest::addColumn<int>("segmentsSet");
+        QTest::addColumn<bool>("complete");
+        QTest::newRow("no recording") << "" << 0 << false;
+        QTest::newRow("no recording, a segment set") << "" << 1 << false;
+        QTest::newRow("a count that is none of the four") << "x Bande" << 5 << false;
+        QTest::newRow("eine Bande, one of two set") << "eine Bande" << 1 << false;
+        QTest::newRow("eine Bande, both set") << "eine Bande" << 2 << true;
+        QTest::newRow("vier Banden, all five set") << "vier Banden" << 5 << true;
+    }
+    void completeRecording()
+    {
+        QFETCH(QString, cushions);
+        QFETCH(int, segmentsSet);
+        QFETCH(bool, complete);
+        TableModel m;
+        if (!cushions.isEmpty())
+            m.toggleRecording(cushions);
+        for (int i = 0; i < segmentsSet; ++i) {
+            m.pressSegment(i, true, 10 + i, 20);
+            m.pressSegment(i, false, 30, 40 + i);
+        }
+        QCOMPARE(m.complete(), complete);
+    }
+
     // What each reset does to the editor's state: the segment, the save and the listed count.
     void resetsTakeBackTheEditorState_data()
     {

@@ -11,6 +11,13 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QUrl>
+#include <QLibraryInfo>
+#include <QPrintDialog>
+#include <QPrinter>
+#include <QScopeGuard>
+#include <QTabWidget>
+#include <QTranslator>
+#include <memory>
 #include <QMessageBox>
 #include <QTimer>
 #include <QPlainTextEdit>
@@ -365,6 +372,103 @@ private slots:
         });
         dialogs.noticeLink(QStringLiteral("Hilfe finden Sie auf "), helpLocation(program));
         QCOMPARE(opened, QList<QUrl>({helpLocation(program)}));
+    }
+
+    // Wherever the program was copied or installed, help finds a guide that came with it:
+    // beside it, under the prefix it lies in, in the build tree, or in the fixed folders (the
+    // install prefix's and the source tree's). Where there is none, help says so.
+    void helpFindsTheGuideWhereverTheProgramIs_data()
+    {
+        QTest::addColumn<QString>("program");     // relative to a fresh folder
+        QTest::addColumn<QStringList>("guides");  // where guides lie, the same
+        QTest::addColumn<QStringList>("folders"); // the fixed folders, the same
+        QTest::addColumn<QString>("found");       // "" for none
+        const QStringList fixed{"prefix/share/doc/karomat", "source/docs"};
+        QTest::newRow("beside the program") << "elsewhere/Karomat" << QStringList{"elsewhere/anleitung.html"} << fixed
+                                            << "elsewhere/anleitung.html";
+        QTest::newRow("under its own prefix") << "usr/bin/Karomat" << QStringList{"usr/share/doc/karomat/anleitung.html"}
+                                              << fixed << "usr/share/doc/karomat/anleitung.html";
+        QTest::newRow("in the build tree") << "build/Karomat" << QStringList{"build/docs/anleitung.html"} << fixed
+                                           << "build/docs/anleitung.html";
+        QTest::newRow("beside it before the fixed folders")
+            << "elsewhere/Karomat" << QStringList{"source/docs/anleitung.html", "elsewhere/anleitung.html"} << fixed
+            << "elsewhere/anleitung.html";
+        QTest::newRow("copied elsewhere: the install prefix")
+            << "elsewhere/Karomat" << QStringList{"prefix/share/doc/karomat/anleitung.html"} << fixed
+            << "prefix/share/doc/karomat/anleitung.html";
+        QTest::newRow("copied elsewhere: the source docs") << "elsewhere/Karomat" << QStringList{"source/docs/anleitung.html"}
+                                                           << fixed << "source/docs/anleitung.html";
+        QTest::newRow("no guide anywhere") << "elsewhere/Karomat" << QStringList{} << fixed << "";
+        QTest::newRow("a folder of that name is no guide")
+            << "elsewhere/Karomat" << QStringList{"elsewhere/anleitung.html/"} << fixed << "";
+    }
+    void helpFindsTheGuideWhereverTheProgramIs()
+    {
+        if (!QStringLiteral(KAROMAT_HELP_SITE).isEmpty())
+            QSKIP("built with a help site");
+        QFETCH(QString, program);
+        QFETCH(QStringList, guides);
+        QFETCH(QStringList, folders);
+        QFETCH(QString, found);
+        QTemporaryDir root;
+        const QDir at(root.path());
+        QVERIFY(at.mkpath(QFileInfo(at.filePath(program)).path()));
+        for (const QString &g : guides) {
+            if (g.endsWith(QLatin1Char('/'))) {
+                QVERIFY(at.mkpath(g));
+                continue;
+            }
+            QVERIFY(at.mkpath(QFileInfo(at.filePath(g)).path()));
+            QFile guide(at.filePath(g));
+            QVERIFY(guide.open(QIODevice::WriteOnly));
+        }
+        QStringList fixed;
+        for (const QString &f : folders)
+            fixed << at.filePath(f);
+        const QUrl expected = found.isEmpty() ? QUrl() : QUrl::fromLocalFile(QFileInfo(at.filePath(found)).canonicalFilePath());
+        const ProgramInfo info = ProgramInfo::fromExecutable(at.filePath(program));
+        QCOMPARE(helpLocation(info, fixed), expected);
+
+        // What the "?" key says.
+        Fixture fx;
+        fx.f().services().program = info;
+        fx.f().services().guideFolders = fixed;
+        fx.f().ShowHelp();
+        QCOMPARE(fx.dialogs.notices,
+                 QStringList{found.isEmpty() ? QStringLiteral("Die Anleitung „anleitung.html“ wurde weder beim Programm "
+                                                              "noch in „%1“ gefunden.").arg(KAROMAT_DOC_DIR)
+                                             : QStringLiteral("Hilfe finden Sie auf ") + Dialogs::linkText(expected)});
+    }
+
+    // The guide's print steps name what the print dialog shows in German: the button that
+    // opens its tabs and the tab of the sheets.
+    void guideNamesThePrintDialogsCaptions()
+    {
+        QTranslator german;
+        if (!german.load(QLocale(QLocale::German, QLocale::Germany), QStringLiteral("qtbase"), QStringLiteral("_"),
+                          QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+            QSKIP("Qt's German texts are not installed");
+        QCoreApplication::installTranslator(&german);
+        const auto untranslated = qScopeGuard([&german] { QCoreApplication::removeTranslator(&german); });
+        QPrinter printer;
+        const std::unique_ptr<QPrintDialog> dialog(sheetsPrintDialog(printer, nullptr, 2));
+        QString button;
+        for (QPushButton *b : dialog->findChildren<QPushButton *>())
+            if (b->text().endsWith(QStringLiteral(">>")))
+                button = b->text().remove(QLatin1Char('&'));
+        QStringList tabs;
+        for (QTabWidget *t : dialog->findChildren<QTabWidget *>())
+            for (int i = 0; i < t->count(); ++i)
+                tabs << t->tabText(i).remove(QLatin1Char('&'));
+        QCOMPARE(button, QStringLiteral("Einstellungen >>"));
+        QVERIFY2(tabs.contains(QStringLiteral("Trainingsblätter")), qPrintable(tabs.join(QLatin1Char(','))));
+        for (const char *file : {"/anleitung.html", "/../README.md"}) {
+            QFile text(QStringLiteral(KAROMAT_SOURCE_DOCS) + QLatin1String(file));
+            QVERIFY(text.open(QIODevice::ReadOnly));
+            const QString words = QString::fromUtf8(text.readAll()).replace(QStringLiteral("&gt;"), QStringLiteral(">"));
+            QVERIFY2(words.contains(QStringLiteral("„") + button + QStringLiteral("“")), file);
+            QVERIFY2(words.contains(QStringLiteral("Karteikarte „Trainingsblätter“")), file);
+        }
     }
 
     // The link is handed to the desktop; where nothing opens it (no xdg-open), the box shows

@@ -83,6 +83,18 @@ private slots:
         QTest::newRow("UTF-8 ASCII is not an umlaut") << utf + "uebung=1\r\n" << "übung" << false;
         QTest::newRow("UTF-8 case of ASCII") << utf + "MiXeD=1\r\n" << "mixed" << true;
         QTest::newRow("UTF-8 no-break space, another name") << utf + "a=1\r\n" << "\u00A0A" << false;
+        // A to Z fold onto a to z, the ends of the range too, and their neighbours onto nothing.
+        for (const char *encoding : {"1252", "UTF-8"}) {
+            const QByteArray head = qstrcmp(encoding, "1252") == 0 ? cp : utf;
+            QTest::addRow("%s Zug asked zug", encoding) << head + "Zug=1\r\n" << "zug" << true;
+            QTest::addRow("%s zug asked ZUG", encoding) << head + "zug=1\r\n" << "ZUG" << true;
+            QTest::addRow("%s Abend asked aBEND", encoding) << head + "Abend=1\r\n" << "aBEND" << true;
+            QTest::addRow("%s abend asked ABEND", encoding) << head + "abend=1\r\n" << "ABEND" << true;
+            QTest::addRow("%s x@ is not x`", encoding) << head + "x@=1\r\n" << "x`" << false;
+            QTest::addRow("%s x[ is not x{", encoding) << head + "x[=1\r\n" << "x{" << false;
+            QTest::addRow("%s x` is not x@", encoding) << head + "x`=1\r\n" << "x@" << false;
+            QTest::addRow("%s x{ is not x[", encoding) << head + "x{=1\r\n" << "x[" << false;
+        }
     }
     void namesMatchByOneRule()
     {
@@ -292,6 +304,45 @@ private slots:
         const QString error = WriteIniValue(section, key, value, path);
         QVERIFY(error.startsWith(QStringLiteral("22 ")));
         QCOMPARE(readFile(path), before);
+    }
+
+    // A value holding a character the file's encoding lacks would be stored with "?" in its
+    // place: refused as a name is, naming the character, by the single and the batch writer
+    // alike. A UTF-8 file takes it.
+    void valuesOutsideTheFilesEncoding_data()
+    {
+        QTest::addColumn<bool>("batch");
+        QTest::addColumn<QByteArray>("file");
+        QTest::addColumn<QString>("value");
+        QTest::addColumn<QString>("error");
+        const QByteArray cp1252 = "[zwei Banden]\r\na=1\r\n";
+        const QByteArray utf8 = "[zwei Banden]\r\nSto\xC3\x9F=1\r\n";
+        const QString tail = QStringLiteral(", das die Design-Datei (Windows-1252) nicht speichern kann.");
+        const QString lodz = QStringLiteral("22 Die Beschreibung „Łódź“ enthält „Ł“") + tail;
+        QTest::newRow("one, Windows-1252") << false << cp1252 << "{1}(Łódź)" << lodz;
+        QTest::newRow("batch, Windows-1252") << true << cp1252 << "{1}(Łódź)" << lodz;
+        QTest::newRow("one, a sign beyond 16 bits")
+            << false << cp1252 << "{1}(Kreide 🎱)" << QStringLiteral("22 Die Beschreibung „Kreide 🎱“ enthält „🎱“") + tail;
+        QTest::newRow("one, outside the description") << false << cp1252 << "{1Ł}(x)"
+                                                      << QStringLiteral("22 Das Design enthält „Ł“") + tail;
+        QTest::newRow("one, in Windows-1252") << false << cp1252 << "{1}(Übung – €)" << "";
+        QTest::newRow("one, UTF-8") << false << utf8 << "{1}(Łódź 🎱)" << "";
+        QTest::newRow("batch, UTF-8") << true << utf8 << "{1}(Łódź 🎱)" << "";
+    }
+    void valuesOutsideTheFilesEncoding()
+    {
+        QFETCH(bool, batch);
+        QFETCH(QByteArray, file);
+        QFETCH(QString, value);
+        QFETCH(QString, error);
+        writeFile(path, file);
+        QCOMPARE(batch ? WriteIniValues({{Zwei, QStringLiteral("neu"), value}}, path)
+                       : WriteIniValue(Zwei, QStringLiteral("neu"), value, path),
+                 error);
+        if (error.isEmpty())
+            QCOMPARE(ReadIniValue(Zwei, QStringLiteral("neu"), path), value);
+        else
+            QCOMPARE(readFile(path), file);
     }
 
     // Finding and writing a section share one rule, so a second save never adds a second header.
