@@ -239,8 +239,11 @@ void Form1::txtDesignInfo_MouseDown(Qt::MouseButton button, Qt::KeyboardModifier
     const QString section = m_table.listedSection();
     if (!DesignName.isEmpty()) {
         const QString description = cleanDescription(txtDesignInfo->toPlainText());
-        const auto record = m_designs.withNewDescription(section, DesignName, description);
-        if (!record) {
+        QString refusal;
+        const auto record = m_designs.withNewDescription(section, DesignName, description, &refusal);
+        if (!refusal.isEmpty()) {
+            m_services.dialogs->plain(QStringLiteral("Die Beschreibung konnte nicht gespeichert werden:\r\n") + refusal);
+        } else if (!record) {
             m_services.dialogs->plain(QStringLiteral("5 Unter „%1“ ist kein Design „%2“ mit Beschreibung gespeichert.")
                                           .arg(section, DesignName));
         } else if (m_services.dialogs->ask(QStringLiteral("Wollen Sie wirklich die Infos von ") + DesignName

@@ -33,9 +33,20 @@ QString DesignLibrary::remove(const QString &section, const QString &name)
 }
 
 std::optional<QString> DesignLibrary::withNewDescription(const QString &section, const QString &name,
-                                                         const QString &description) const
+                                                         const QString &description, QString *refusal) const
 {
-    return redescribed(record(section, name), description);
+    const files::ReadResult file = modIniFile::ReadDesignFile(m_path);
+    if (!file.ok())
+        return std::nullopt;
+    const auto record = redescribed(ini::readValue(file.bytes, section, name).value_or(QString()), description);
+    if (record) {
+        if (const QString why = recordEncodingProblem(*record, ini::detectEncoding(file.bytes)); !why.isEmpty()) {
+            if (refusal)
+                *refusal = why;
+            return std::nullopt;
+        }
+    }
+    return record;
 }
 
 QString DesignLibrary::copyText(const QString &section, const QString &name) const

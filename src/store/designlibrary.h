@@ -51,9 +51,10 @@ public:
     QString save(const QString &section, const QString &name, const QString &record);
     QString remove(const QString &section, const QString &name);
     // The stored record with a new description block; nullopt when there is no such design
-    // with a description to replace.
-    std::optional<QString> withNewDescription(const QString &section, const QString &name,
-                                              const QString &description) const;
+    // with a description to replace, or when the file's encoding cannot hold the description
+    // (then refusal says which character, before the player is asked anything).
+    std::optional<QString> withNewDescription(const QString &section, const QString &name, const QString &description,
+                                              QString *refusal = nullptr) const;
     // "[section]" and "name=record" for the clipboard; "" when the design is not stored.
     QString copyText(const QString &section, const QString &name) const;
     // The designs for training sheets, read in one go: one cushion count in the list's order

@@ -363,7 +363,7 @@ private slots:
                                                << "Das Design konnte nicht gespeichert werden:\r\n22 " + why;
         QTest::newRow("save dialog, UTF-8") << "save" << utf8 << "";
         QTest::newRow("new description, Windows-1252")
-            << "describe" << cp1252 << "Die Beschreibung konnte nicht gespeichert werden:\r\n22 " + why;
+            << "describe" << cp1252 << "Die Beschreibung konnte nicht gespeichert werden:\r\n" + why;
         QTest::newRow("new description, UTF-8") << "describe" << utf8 << "";
         QTest::newRow("pasted, Windows-1252")
             << "paste" << cp1252 << "0 Designs eingefügt, 0 übersprungen. 1 Design nicht übernommen: " + why;
@@ -406,6 +406,8 @@ private slots:
         QCOMPARE(fx.readIni(), file);
         if (way != QLatin1String("paste"))
             QVERIFY(fx.dialogs.notices.isEmpty()); // no "wurde geändert!"
+        if (way == QLatin1String("describe"))
+            QVERIFY2(fx.dialogs.questions.isEmpty(), "told before being asked"); // nothing to say yes to
     }
 
     void dialogFilters_data()
