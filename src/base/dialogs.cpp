@@ -101,4 +101,25 @@ DialogRunner execDialog()
     return [](QDialog &dialog) { dialog.exec(); };
 }
 
+bool RowOfQuestions::ask(const QString &text)
+{
+    if (m_forAll != ForAll::Ask)
+        return m_forAll == ForAll::Yes;
+    if (m_count < 2)
+        return m_dialogs.ask(text);
+    switch (m_dialogs.askInRow(text)) {
+    case Dialogs::Answer::Yes:
+        return true;
+    case Dialogs::Answer::No:
+        return false;
+    case Dialogs::Answer::YesToAll:
+        m_forAll = ForAll::Yes;
+        return true;
+    case Dialogs::Answer::NoToAll:
+        m_forAll = ForAll::No;
+        return false;
+    }
+    return false;
+}
+
 } // namespace karomat

@@ -49,6 +49,19 @@ private:
     UrlOpener m_open = desktopOpener();
 };
 
+// Questions of one kind, one for each of many designs: with more than one to come, each offers
+// "Ja, alle" and "Nein, alle", and that answer stands for the rest without asking.
+class RowOfQuestions {
+public:
+    RowOfQuestions(Dialogs &dialogs, qsizetype count) : m_dialogs(dialogs), m_count(count) {}
+    bool ask(const QString &text);
+
+private:
+    Dialogs &m_dialogs;
+    qsizetype m_count;
+    enum class ForAll { Ask, Yes, No } m_forAll = ForAll::Ask;
+};
+
 // Runs a dialog modally; tests fill in and close the dialog instead.
 using DialogRunner = std::function<void(QDialog &)>;
 DialogRunner execDialog();

@@ -26,11 +26,6 @@ namespace {
 // More designs than this print with a progress dialog.
 constexpr int ManySheets = 200;
 
-QString counted(qsizetype n, const char *one, const char *many)
-{
-    return QString::number(n) + QLatin1Char(' ') + QString::fromUtf8(n == 1 ? one : many);
-}
-
 // The first local file among the dragged addresses, or "".
 QString droppedFile(const QMimeData *data)
 {
@@ -50,38 +45,6 @@ bool holdsDesignText(const QString &text)
             return true;
     return false;
 }
-
-// Questions of one kind, one for each of many designs: with more than one to come, each offers
-// "Ja, alle" and "Nein, alle", and that answer stands for the rest without asking.
-class RowOfQuestions {
-public:
-    RowOfQuestions(Dialogs &dialogs, qsizetype count) : m_dialogs(dialogs), m_count(count) {}
-    bool ask(const QString &text)
-    {
-        if (m_forAll != ForAll::Ask)
-            return m_forAll == ForAll::Yes;
-        if (m_count < 2)
-            return m_dialogs.ask(text);
-        switch (m_dialogs.askInRow(text)) {
-        case Dialogs::Answer::Yes:
-            return true;
-        case Dialogs::Answer::No:
-            return false;
-        case Dialogs::Answer::YesToAll:
-            m_forAll = ForAll::Yes;
-            return true;
-        case Dialogs::Answer::NoToAll:
-            m_forAll = ForAll::No;
-            return false;
-        }
-        return false;
-    }
-
-private:
-    Dialogs &m_dialogs;
-    qsizetype m_count;
-    enum class ForAll { Ask, Yes, No } m_forAll = ForAll::Ask;
-};
 
 bool isCtrl(const QKeyEvent &key, Qt::Key which)
 {
@@ -139,7 +102,7 @@ void Form1::PasteDesigns() { MergeDesigns(m_services.clipboard->text(), QStringL
 
 void Form1::MergeDesigns(const QString &text, const QString &source)
 {
-    MergePlan plan = m_designs.planMerge(text);
+    const MergePlan plan = m_designs.planMerge(text);
     switch (plan.outcome) {
     case MergePlan::Outcome::TooLarge:
         m_services.dialogs->plain(source + QStringLiteral(" ist zu groß für Designs (mehr als 4 MiB). Es wurde nichts übernommen."));
@@ -157,39 +120,15 @@ void Form1::MergeDesigns(const QString &text, const QString &source)
     case MergePlan::Outcome::Ready:
         break;
     }
-    // A name the text repeats is asked about like one the file holds: one of the two is left out.
-    qsizetype skipped = plan.repeats.size();
     RowOfQuestions repeated(*m_services.dialogs, plan.repeats.size());
-    for (const MergePlan::Repeat &r : plan.repeats)
-        if (repeated.ask(QStringLiteral("Das Design „%1“ steht unter „%2“ mehrmals da.\r\n\r\n"
-                                        "Das spätere (Zeile %3) statt des früheren nehmen?")
-                             .arg(r.later.name, r.later.section)
-                             .arg(r.later.line)))
-            plan.designs[r.earlier] = r.later;
     RowOfQuestions existing(*m_services.dialogs, plan.present.count(true));
-    QList<ini::Entry> chosen;
-    for (qsizetype i = 0; i < plan.designs.size(); ++i) {
-        const IncomingDesign &d = plan.designs[i];
-        if (plan.present[i] && !existing.ask(QStringLiteral("Das Design „%1“ gibt es unter „%2“ schon.\r\n\r\nErsetzen?")
-                                                 .arg(d.name, d.section))) {
-            ++skipped;
-            continue;
-        }
-        chosen.append({d.section, d.name, d.record});
-    }
-    if (const QString error = m_designs.merge(chosen); !error.isEmpty()) {
+    const MergePlan::Choice choice = plan.decide([&](const QString &q) { return repeated.ask(q); },
+                                                 [&](const QString &q) { return existing.ask(q); });
+    if (const QString error = m_designs.merge(choice.write); !error.isEmpty()) {
         m_services.dialogs->plain(QStringLiteral("Die Designs konnten nicht gespeichert werden:\r\n") + error);
         return;
     }
-    QString summary = counted(chosen.size(), "Design", "Designs") + QStringLiteral(" eingefügt, ")
-                      + QString::number(skipped) + QStringLiteral(" übersprungen.");
-    if (!plan.refused.isEmpty())
-        summary += QLatin1Char(' ') + counted(plan.refused.size(), "Design", "Designs") + QStringLiteral(" nicht übernommen: ")
-                   + plan.refused.constFirst();
-    if (plan.incoming.damaged > 0)
-        summary += QLatin1Char(' ') + counted(plan.incoming.damaged, "beschädigte Zeile", "beschädigte Zeilen")
-                   + QStringLiteral(" nicht übernommen.");
-    m_services.dialogs->notice(summary);
+    m_services.dialogs->notice(choice.summary);
     if (segmentCountFor(cmbBandenAnz->currentText()) > 0)
         ListDesigns();
 }

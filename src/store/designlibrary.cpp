@@ -10,7 +10,44 @@ namespace karomat {
 namespace {
 // Section and name as the file compares them: case does not count.
 QString mergeKey(const IncomingDesign &d) { return d.section.toCaseFolded() + QLatin1Char('\n') + d.name.toCaseFolded(); }
+
+QString counted(qsizetype n, const char *one, const char *many)
+{
+    return QString::number(n) + QLatin1Char(' ') + QString::fromUtf8(n == 1 ? one : many);
+}
 } // namespace
+
+MergePlan::Choice MergePlan::decide(const Ask &takeLater, const Ask &replace) const
+{
+    Choice choice;
+    // A name the text repeats is asked about like one the file holds: one of the two is left out.
+    QList<IncomingDesign> taken = designs;
+    choice.skipped = repeats.size();
+    for (const Repeat &r : repeats)
+        if (takeLater(QStringLiteral("Das Design „%1“ steht unter „%2“ mehrmals da.\r\n\r\n"
+                                     "Das spätere (Zeile %3) statt des früheren nehmen?")
+                          .arg(r.later.name, r.later.section)
+                          .arg(r.later.line)))
+            taken[r.earlier] = r.later;
+    for (qsizetype i = 0; i < taken.size(); ++i) {
+        const IncomingDesign &d = taken[i];
+        if (present.value(i) && !replace(QStringLiteral("Das Design „%1“ gibt es unter „%2“ schon.\r\n\r\nErsetzen?")
+                                             .arg(d.name, d.section))) {
+            ++choice.skipped;
+            continue;
+        }
+        choice.write.append({d.section, d.name, d.record});
+    }
+    choice.summary = counted(choice.write.size(), "Design", "Designs") + QStringLiteral(" eingefügt, ")
+                     + QString::number(choice.skipped) + QStringLiteral(" übersprungen.");
+    if (!refused.isEmpty())
+        choice.summary += QLatin1Char(' ') + counted(refused.size(), "Design", "Designs")
+                          + QStringLiteral(" nicht übernommen: ") + refused.constFirst();
+    if (incoming.damaged > 0)
+        choice.summary += QLatin1Char(' ') + counted(incoming.damaged, "beschädigte Zeile", "beschädigte Zeilen")
+                          + QStringLiteral(" nicht übernommen.");
+    return choice;
+}
 
 modIniFile::Listing DesignLibrary::names(const QString &section) const
 {

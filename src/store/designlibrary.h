@@ -7,6 +7,7 @@
 
 #include <QList>
 #include <QString>
+#include <functional>
 #include <optional>
 
 namespace karomat {
@@ -36,6 +37,18 @@ struct MergePlan {
     };
     QList<Repeat> repeats;
     QStringList refused; // why a design cannot be stored in this file (its encoding lacks a character)
+
+    // The plan with the player's answers: what to write, and the summary to show once it is written.
+    struct Choice {
+        QList<ini::Entry> write;
+        qsizetype skipped = 0; // left out: the line not taken of a repeated name, a design not replaced
+        QString summary;       // "2 Designs eingefügt, 1 übersprungen." and what was not taken, and why
+    };
+    // A question to the player; true for yes.
+    using Ask = std::function<bool(const QString &question)>;
+    // Asks, for each repeated name, whether its later line replaces the earlier one (takeLater),
+    // then, for each design the file holds already, whether to replace it (replace); nothing else.
+    Choice decide(const Ask &takeLater, const Ask &replace) const;
 };
 
 class DesignLibrary {

@@ -139,6 +139,62 @@ private slots:
         QCOMPARE(readFile(path), before); // planning writes nothing
     }
 
+    // The plan with the player's answers: which line of a repeated name and which designs the
+    // file holds are written, what is counted as skipped, and what the summary says.
+    void mergeChoice_data()
+    {
+        QTest::addColumn<QList<bool>>("takeLater"); // answers, in the order asked
+        QTest::addColumn<QList<bool>>("replace");
+        QTest::addColumn<QStringList>("written");   // name=description
+        QTest::addColumn<QString>("summary");
+        QTest::newRow("earlier lines, nothing replaced")
+            << QList<bool>{false, false} << QList<bool>{false}
+            << QStringList{"B=b1", "C=c1"} << "2 Designs eingefügt, 3 übersprungen. 1 beschädigte Zeile nicht übernommen.";
+        QTest::newRow("later lines, the held one replaced")
+            << QList<bool>{true, true} << QList<bool>{true}
+            << QStringList{"Alt=neu", "b=b2", "c=c2"} << "3 Designs eingefügt, 2 übersprungen. 1 beschädigte Zeile nicht übernommen.";
+        QTest::newRow("one later line") << QList<bool>{false, true} << QList<bool>{true}
+                                        << QStringList{"Alt=neu", "B=b1", "c=c2"}
+                                        << "3 Designs eingefügt, 2 übersprungen. 1 beschädigte Zeile nicht übernommen.";
+    }
+    void mergeChoice()
+    {
+        QFETCH(QList<bool>, takeLater);
+        QFETCH(QList<bool>, replace);
+        QFETCH(QStringList, written);
+        QFETCH(QString, summary);
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("Karomat.ini"));
+        writeFile(path, "[zwei Banden]\r\nAlt=" + Record.toLatin1() + "\r\n");
+        const QString text = QStringLiteral("[zwei Banden]\nAlt=%1\nB=%2\nC=%3\nb=%4\nKaputt={1|2}()\nc=%5\n")
+                                 .arg(withDescription(QStringLiteral("neu")), withDescription(QStringLiteral("b1")),
+                                      withDescription(QStringLiteral("c1")), withDescription(QStringLiteral("b2")),
+                                      withDescription(QStringLiteral("c2")));
+        const MergePlan plan = DesignLibrary(path).planMerge(text);
+        QStringList asked;
+        const auto answer = [&asked](QList<bool> &answers) {
+            return [&asked, &answers](const QString &question) {
+                asked << question;
+                return !answers.isEmpty() && answers.takeFirst();
+            };
+        };
+        const MergePlan::Choice choice = plan.decide(answer(takeLater), answer(replace));
+        QCOMPARE(asked, (QStringList{
+                            QStringLiteral("Das Design „b“ steht unter „zwei Banden“ mehrmals da.\r\n\r\n"
+                                           "Das spätere (Zeile 5) statt des früheren nehmen?"),
+                            QStringLiteral("Das Design „c“ steht unter „zwei Banden“ mehrmals da.\r\n\r\n"
+                                           "Das spätere (Zeile 7) statt des früheren nehmen?"),
+                            QStringLiteral("Das Design „Alt“ gibt es unter „zwei Banden“ schon.\r\n\r\nErsetzen?")}));
+        QVERIFY(takeLater.isEmpty() && replace.isEmpty()); // every answer was asked for
+        QStringList names;
+        for (const ini::Entry &e : choice.write) {
+            QCOMPARE(e.section, Zwei);
+            names << e.key + QLatin1Char('=') + e.value.mid(e.value.lastIndexOf(QLatin1Char('(')) + 1).chopped(1);
+        }
+        QCOMPARE(names, written);
+        QCOMPARE(choice.summary, summary);
+    }
+
     // The design file may be what no one should read: the plan says so instead of hanging.
     void mergePlanOverAFifo()
     {
