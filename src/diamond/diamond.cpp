@@ -1,5 +1,7 @@
 #include "diamond/diamond.h"
 
+#include "base/numbers.h"
+
 #include <QStringList>
 #include <algorithm>
 #include <array>
@@ -88,11 +90,9 @@ Rails mirroredRails(Rails r, bool h, bool v)
     return r;
 }
 
-QString number(double v, int decimals, const QLocale &locale)
+QString number(double v, int decimals)
 {
-    QString s = locale.toString(v, 'f', decimals);
-    s.replace(locale.negativeSign(), QStringLiteral("\u2212"));
-    return s;
+    return decimalText(v, decimals).replace(QLatin1Char('-'), QStringLiteral("\u2212"));
 }
 
 // Where on the rails a point lies, in diamonds (real table coordinates).
@@ -432,21 +432,21 @@ std::optional<Aim> findAim(QPointF ball, double wantedArrival, double correction
     return fail(QStringLiteral("Von dieser Ballposition führt keine Linie zu dieser Ankunft"));
 }
 
-QString valueText(const Value &value, const QLocale &locale)
+QString valueText(const Value &value)
 {
     double v = std::round(value.value * 10) / 10;
     if (v == 0)
         v = 0; // no "−0"
-    const QString text = number(v, v == std::round(v) ? 0 : 1, locale);
+    const QString text = number(v, v == std::round(v) ? 0 : 1);
     return value.extrapolated ? QStringLiteral("≈ ") + text : text;
 }
 
-QString readingLine(const Reading &reading, double correction, const QLocale &locale)
+QString readingLine(const Reading &reading, double correction)
 {
-    const auto text = [&locale](double v) { return valueText(Value{v, {}, false}, locale); };
+    const auto text = [](double v) { return valueText(Value{v, {}, false}); };
     QString values;
     if (reading.start && reading.aim)
-        values = QStringLiteral("S %1 − A %2").arg(valueText(*reading.start, locale), valueText(*reading.aim, locale));
+        values = QStringLiteral("S %1 − A %2").arg(valueText(*reading.start), valueText(*reading.aim));
     if (!reading.inSystem())
         return values.isEmpty() ? reading.reason : values + QStringLiteral(" · ") + reading.reason;
 
@@ -458,7 +458,7 @@ QString readingLine(const Reading &reading, double correction, const QLocale &lo
                                                  text(sum + correction));
     }
     if (reading.arrival)
-        line += QStringLiteral(" · gezeichnet ") + valueText(*reading.arrival, locale);
+        line += QStringLiteral(" · gezeichnet ") + valueText(*reading.arrival);
     return line;
 }
 

@@ -7,7 +7,6 @@
 #include "store/design.h"
 #include "store/designrecord.h"
 
-#include <QLocale>
 #include <QPointF>
 #include <QString>
 #include <optional>
@@ -63,11 +62,12 @@ struct Aim {
 // nullopt with a German reason in *why (when given) if no line from this ball reaches it.
 std::optional<Aim> findAim(QPointF ball, double wantedArrival, double correction, QString *why = nullptr);
 
-// "50", "27,5", "≈ −3": one decimal at most, "−" for minus, "≈" when extrapolated.
-QString valueText(const Value &value, const QLocale &locale);
+// "50", "27,5", "≈ −3": one decimal at most, a decimal comma whatever the locale, "−" for
+// minus, "≈" when extrapolated.
+QString valueText(const Value &value);
 // "S 50 − A 30 = 20 · gezeichnet 20"; with a correction "S 50 − A 30 = 20 (+3) 23 · gezeichnet 20";
 // outside the system the values read (if S and A were) and the reason instead of a sum.
-QString readingLine(const Reading &reading, double correction, const QLocale &locale);
+QString readingLine(const Reading &reading, double correction);
 
 // One line a design, without a line end; fields separated by ";", numbers with one decimal and a
 // decimal comma, empty where a value does not exist; the S-A column holds S − A + correction.

@@ -440,7 +440,7 @@ void paintPageFrame(QPainter &p, const PageParts &parts, double mm, const QStrin
 QString sheetReadingLine(const SheetDesign &sheet)
 {
     return QStringLiteral("Diamantsystem: ")
-           + diamond::readingLine(diamond::readDesign(sheet.design, sheet.cushions), sheet.correction, sheet.locale);
+           + diamond::readingLine(diamond::readDesign(sheet.design, sheet.cushions), sheet.correction);
 }
 
 QList<SheetDesign> sheetsOf(const QList<StoredDesign> &designs, const QLocale &locale, double correction)
@@ -448,7 +448,7 @@ QList<SheetDesign> sheetsOf(const QList<StoredDesign> &designs, const QLocale &l
     QList<SheetDesign> sheets;
     sheets.reserve(designs.size());
     for (const StoredDesign &d : designs)
-        sheets.append({d.name, d.section, parseDesignRecord(d.record, d.section, locale), correction, locale});
+        sheets.append({d.name, d.section, parseDesignRecord(d.record, d.section, locale), correction});
     return sheets;
 }
 

@@ -26,10 +26,9 @@ struct SheetDesign {
     QString name, cushions;
     LoadedDesign design;
     double correction = 0; // the table correction the reading line adds
-    QLocale locale = QLocale(); // the reading line's number format
 };
 
-// The stored designs as sheets, in the same order.
+// The stored designs as sheets, in the same order; locale reads the numbers of the design file.
 QList<SheetDesign> sheetsOf(const QList<StoredDesign> &designs, const QLocale &locale, double correction = 0);
 
 // How many designs share a page: one of these, nothing else.

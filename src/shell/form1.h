@@ -5,6 +5,7 @@
 // form1_editor.cpp and form1_protractor.cpp.
 #include "base/clipboard.h"
 #include "base/dialogs.h"
+#include "base/numberbox.h"
 #include "base/programinfo.h"
 #include "editor/tablemodel.h"
 #include "editor/tablewidgets.h"
@@ -62,12 +63,8 @@ struct Services {
     std::function<PrintChoice(QPrinter &)> askPrinter;
 
     // ---- the diamond readout's questions
-    // Asks for a number; nullopt when the user cancels. Unset, Qt's input dialog asks.
-    struct NumberQuestion {
-        QString title, label;
-        double value = 0, minimum = 0, maximum = 0;
-        int decimals = 1;
-    };
+    // Asks for a number; nullopt when the user cancels. Unset, askDecimal asks through runDialog.
+    using NumberQuestion = karomat::NumberQuestion;
     std::function<std::optional<double>(const NumberQuestion &)> askNumber;
 };
 

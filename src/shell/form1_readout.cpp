@@ -3,8 +3,6 @@
 #include "shell/form1.h"
 #include "shell/values.h"
 
-#include <QInputDialog>
-
 namespace karomat {
 
 namespace {
@@ -32,9 +30,7 @@ std::optional<double> Form1::askNumber(const Services::NumberQuestion &q)
 {
     if (m_services.askNumber)
         return m_services.askNumber(q);
-    bool ok = false;
-    const double value = QInputDialog::getDouble(this, q.title, q.label, q.value, q.minimum, q.maximum, q.decimals, &ok);
-    return ok ? std::optional<double>(value) : std::nullopt;
+    return askDecimal(this, q, m_services.runDialog);
 }
 
 double Form1::correction()
@@ -124,13 +120,13 @@ void Form1::updateReadout()
         const int set = segmentsSet(lanes);
         if (set > 0) {
             const int count = recording && m_table.LaneCount() > 0 ? m_table.LaneCount() : set;
-            shown = readoutOf(diamond::readPath(lanes, count, ball), correction, m_services.locale);
+            shown = readoutOf(diamond::readPath(lanes, count, ball), correction);
         }
     }
     if (m_aim) {
         if (!shown)
             shown = Readout{};
-        addAim(*shown, *m_aim, correction, m_services.locale);
+        addAim(*shown, *m_aim, correction);
     }
     table->setReadout(shown);
 }

@@ -1,6 +1,8 @@
 #include "diamond/diamond.h"
 #include "support/paths.h"
 
+#include <QLocale>
+#include <QScopeGuard>
 #include <QTest>
 #include <cmath>
 
@@ -11,8 +13,6 @@ using namespace karomat::diamond;
 Q_DECLARE_METATYPE(karomat::Lanes)
 
 namespace {
-const QLocale German(QLocale::German, QLocale::Germany);
-
 const QPointF WorkedBall(250, 480);
 
 QPointF mirrorPoint(QPointF p, bool h, bool v) { return {h ? 344 - p.x() : p.x(), v ? 567 - p.y() : p.y()}; }
@@ -319,7 +319,7 @@ private slots:
         const Reading r = readPath(lanes, count, std::nullopt);
         QCOMPARE(r.reason, reason);
         QVERIFY(!r.inSystem());
-        QCOMPARE(readingLine(r, 3, German), line);
+        QCOMPARE(readingLine(r, 3), line);
         // The mirror image has the same reason, apart from where on the rails things happen.
         const Reading m = readPath(mirrored(lanes, true, false), count, std::nullopt);
         QCOMPARE(m.reason.section(QLatin1Char('('), 0, 0), reason.section(QLatin1Char('('), 0, 0)
@@ -360,7 +360,7 @@ private slots:
         QVERIFY(v.has_value());
         QVERIFY(v->extrapolated);
         QVERIFY2(std::abs(v->value - value) < 0.01, qPrintable(QString::number(v->value)));
-        QCOMPARE(valueText(*v, German), text);
+        QCOMPARE(valueText(*v), text);
         QVERIFY(r.reason.startsWith(QLatin1Char(which)));
         QVERIFY(r.reason.endsWith(QStringLiteral("jenseits der Skala, geschätzt")));
         QVERIFY(!csvLine(QStringLiteral("drei Banden"), QStringLiteral("x"), r, 0).contains(QStringLiteral("≈")));
@@ -443,14 +443,21 @@ private slots:
         QTest::newRow("no correction") << 0.0 << "de_DE" << QStringLiteral("S 50 − A 30 = 20 · gezeichnet 20");
         QTest::newRow("+3") << 3.0 << "de_DE" << QStringLiteral("S 50 − A 30 = 20 (+3) 23 · gezeichnet 20");
         QTest::newRow("−2,5") << -2.5 << "de_DE" << QStringLiteral("S 50 − A 30 = 20 (−2,5) 17,5 · gezeichnet 20");
-        QTest::newRow("English decimals") << -2.5 << "en_US" << QStringLiteral("S 50 − A 30 = 20 (−2.5) 17.5 · gezeichnet 20");
+        // The interface is German: a decimal comma whatever the system's locale.
+        QTest::newRow("−2,5 under en_US") << -2.5 << "en_US" << QStringLiteral("S 50 − A 30 = 20 (−2,5) 17,5 · gezeichnet 20");
+        QTest::newRow("−2,5 under C") << -2.5 << "C" << QStringLiteral("S 50 − A 30 = 20 (−2,5) 17,5 · gezeichnet 20");
+        QTest::newRow("+1234,5 under en_US") << 1234.5 << "en_US"
+                                             << QStringLiteral("S 50 − A 30 = 20 (+1234,5) 1254,5 · gezeichnet 20");
     }
     void readingLines()
     {
         QFETCH(double, correction);
         QFETCH(QString, locale);
         QFETCH(QString, line);
-        QCOMPARE(readingLine(readPath(Worked, 4, WorkedBall), correction, QLocale(locale)), line);
+        const QLocale before;
+        QLocale::setDefault(QLocale(locale));
+        const auto restore = qScopeGuard([&before] { QLocale::setDefault(before); });
+        QCOMPARE(readingLine(readPath(Worked, 4, WorkedBall), correction), line);
     }
 
     void valueTexts_data()
@@ -469,7 +476,7 @@ private slots:
         QFETCH(double, value);
         QFETCH(bool, extrapolated);
         QFETCH(QString, text);
-        QCOMPARE(valueText(Value{value, {}, extrapolated}, German), text);
+        QCOMPARE(valueText(Value{value, {}, extrapolated}), text);
     }
 
     void csv_data()

@@ -25,7 +25,7 @@ const QDate Printed(2025, 3, 14);
 
 SheetDesign sheet(const QString &name, const QString &record, const QString &cushions = Cushions)
 {
-    return {name, cushions, parseDesignRecord(record, cushions, QLocale::c()), 0, QLocale::c()};
+    return {name, cushions, parseDesignRecord(record, cushions, QLocale::c()), 0};
 }
 
 QList<SheetDesign> fiveDesigns()

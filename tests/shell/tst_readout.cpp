@@ -1,11 +1,14 @@
 // The diamond readout in the main window, driven with real keys: F6 shows and hides it for the
 // shown or recorded path, Ctrl+F6 sets the table correction (kept in the settings), Shift+F6
 // finds an aim line from the white ball; while it is off the table looks as it always did.
+#include "base/numbers.h"
 #include "shell/values.h"
 #include "support/paths.h"
 #include "support/fixture.h"
 
 #include <QApplication>
+#include <QDialog>
+#include <QScopeGuard>
 #include <QRadioButton>
 #include <QSettings>
 #include <QStandardPaths>
@@ -225,6 +228,60 @@ private slots:
         press(next.f(), Qt::ControlModifier);
         QCOMPARE(next.questions.size(), 1);
         QCOMPARE(next.questions[0].value, kept);
+    }
+
+    // Ctrl+F6 and Shift+F6 through the program's own question, in every locale: "-2,5" as the
+    // guide writes it, or with a point, is the number kept and shown with a comma.
+    void questionsTakeACommaOrAPoint_data()
+    {
+        QTest::addColumn<QString>("locale");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<double>("kept");
+        QTest::addColumn<QString>("text");
+        const QString minusTwoAndAHalf = QStringLiteral("S 50 − A 30 = 20 (−2,5) 17,5 · gezeichnet 20");
+        for (const char *l : {"C", "en_US", "de_DE"}) {
+            const QString locale = QString::fromLatin1(l);
+            QTest::addRow("%s: -2,5", l) << locale << "-2,5" << -2.5 << minusTwoAndAHalf;
+            QTest::addRow("%s: -2.5", l) << locale << "-2.5" << -2.5 << minusTwoAndAHalf;
+            QTest::addRow("%s: 1,5", l) << locale << "1,5" << 1.5
+                                        << QStringLiteral("S 50 − A 30 = 20 (+1,5) 21,5 · gezeichnet 20");
+        }
+    }
+    void questionsTakeACommaOrAPoint()
+    {
+        QFETCH(QString, locale);
+        QFETCH(QString, typed);
+        QFETCH(double, kept);
+        QFETCH(QString, text);
+        const QLocale before;
+        QLocale::setDefault(QLocale(locale));
+        const auto restore = qScopeGuard([&before] { QLocale::setDefault(before); });
+        Window w;
+        w.f().services().askNumber = nullptr;
+        QString answer = typed;
+        w.f().services().runDialog = [&answer](QDialog &d) {
+            auto *box = d.findChild<NumberBox *>(QStringLiteral("number"));
+            QVERIFY(box);
+            box->selectAll();
+            QTest::keyClicks(box, answer);
+            d.accept();
+        };
+        placeBall(w.f(), {250, 480});
+        showDesign(w.f(), Worked);
+        press(w.f());
+        press(w.f(), Qt::ControlModifier);
+        QCOMPARE(shownText(w.f()), text);
+        QCOMPARE(storedCorrection(), kept);
+
+        // The wanted arrival the same way: 30 less the correction, typed with a comma or a point.
+        answer = decimalText(30 + kept, 1);
+        if (typed.contains(QLatin1Char('.')))
+            answer.replace(QLatin1Char(','), QLatin1Char('.'));
+        press(w.f());
+        placeBall(w.f(), {228.1, 434.7});
+        press(w.f(), Qt::ShiftModifier);
+        QVERIFY(w.f().aimShown());
+        QCOMPARE(w.f().table->readout()->labels[2].text, QStringLiteral("→ T ") + decimalText(30 + kept, 1));
     }
 
     void shiftF6FindsTheAim_data()
