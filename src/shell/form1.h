@@ -42,7 +42,8 @@ struct Services {
     Dialogs *dialogs = nullptr;
     Clipboard *clipboard = nullptr;
     DialogRunner runDialog;
-    QLocale locale;           // the user's number format
+    QLocale locale;           // the number format of the design file
+    QString settingsFile;     // "" for the user's settings file (the table correction)
     int32_t programChecksum = -1;
     // Where to save a picture ("" when the user cancels), and whether the design's name and
     // description go under the table.
@@ -219,6 +220,7 @@ private:
     void updateReadout();
     std::optional<double> askNumber(const Services::NumberQuestion &question);
     double correction(); // the table correction, kept in the settings
+    QString settingsFile() const; // where the correction is kept
     bool m_readoutOn = false;
     bool m_readoutFollows = false; // connected to the table model's changes
     std::optional<diamond::Aim> m_aim;

@@ -37,8 +37,13 @@ double Form1::correction()
 {
     // Read from the settings once, when first needed: not at start, nor at every table change.
     if (!m_correction)
-        m_correction = storedCorrection();
+        m_correction = readCorrection(settingsFile());
     return *m_correction;
+}
+
+QString Form1::settingsFile() const
+{
+    return m_services.settingsFile.isEmpty() ? settingsFilePath() : m_services.settingsFile;
 }
 
 void Form1::ToggleReadout()
@@ -54,12 +59,16 @@ void Form1::AskCorrection()
         {QStringLiteral("Tischkorrektur"),
          QStringLiteral("Spielt der Tisch lang oder kurz? Korrektur in Systemeinheiten, die zur berechneten "
                         "Ankunft addiert wird:"),
-         correction(), -80, 80, 1});
+         correction(), -CorrectionLimit, CorrectionLimit, 1});
     if (!value)
         return;
-    storeCorrection(*value);
+    // The player asked for it: it holds in this run even when it cannot be kept for the next.
     m_correction = *value;
     updateReadout();
+    if (const QString why = writeCorrection(settingsFile(), *value); !why.isEmpty())
+        m_services.dialogs->notice(QStringLiteral("Die Tischkorrektur gilt nur, bis Karomat beendet wird: sie "
+                                                  "konnte nicht gespeichert werden.\n\n")
+                                   + why);
 }
 
 void Form1::ToggleAim()

@@ -12,6 +12,8 @@
 #include <QRadioButton>
 #include <QSettings>
 #include <QStandardPaths>
+#include <sys/stat.h>
+#include <unistd.h>
 
 using namespace karomat;
 using namespace karomat::test;
@@ -282,6 +284,72 @@ private slots:
         press(w.f(), Qt::ShiftModifier);
         QVERIFY(w.f().aimShown());
         QCOMPARE(w.f().table->readout()->labels[2].text, QStringLiteral("→ T ") + decimalText(30 + kept, 1));
+    }
+
+    // The window with a settings file of its own: what it holds is read only when it is a
+    // finite number in range, a FIFO there never blocks F6 or Ctrl+F6, and a correction that
+    // cannot be kept holds in this run and is said to be lost for the next.
+    void settingsFileFaults_data()
+    {
+        QTest::addColumn<QString>("kind"); // file, fifo, blocked folder
+        QTest::addColumn<QByteArray>("contents");
+        QTest::addColumn<double>("offered");
+        QTest::addColumn<QString>("notice"); // a part of it; "" for none
+        QTest::newRow("3 kept") << "file" << QByteArray("[system]\nkorrektur=3\n") << 3.0 << QString();
+        QTest::newRow("nan") << "file" << QByteArray("[system]\nkorrektur=nan\n") << 0.0 << QString();
+        QTest::newRow("inf") << "file" << QByteArray("[system]\nkorrektur=inf\n") << 0.0 << QString();
+        QTest::newRow("1e308") << "file" << QByteArray("[system]\nkorrektur=1e308\n") << 0.0 << QString();
+        QTest::newRow("-81") << "file" << QByteArray("[system]\nkorrektur=-81\n") << 0.0 << QString();
+        QTest::newRow("FIFO") << "fifo" << QByteArray() << 0.0 << QStringLiteral("keine gewöhnliche Datei");
+        QTest::newRow("its folder is a file") << "blocked folder" << QByteArray() << 0.0
+                                              << QStringLiteral("kann nicht angelegt werden");
+    }
+    void settingsFileFaults()
+    {
+        QFETCH(QString, kind);
+        QFETCH(QByteArray, contents);
+        QFETCH(double, offered);
+        QFETCH(QString, notice);
+        QTemporaryDir dir;
+        QString path = dir.filePath(QStringLiteral("Karomat.conf"));
+        if (kind == QLatin1String("file")) {
+            QFile file(path);
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            file.write(contents);
+        } else if (kind == QLatin1String("fifo")) {
+            QVERIFY(::mkfifo(QFile::encodeName(path).constData(), 0600) == 0);
+        } else {
+            QFile file(dir.filePath(QStringLiteral("Karomat")));
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            path = file.fileName() + QStringLiteral("/Karomat.conf");
+        }
+        // A read that blocks ends the test here, not at the test run's time limit.
+        ::alarm(60);
+        const auto quiet = qScopeGuard([] { ::alarm(0); });
+        Window w;
+        w.f().services().settingsFile = path;
+        placeBall(w.f(), {250, 480});
+        showDesign(w.f(), Worked);
+        press(w.f());
+        QCOMPARE(shownText(w.f()), offered == 0 ? WorkedLine
+                                                : QStringLiteral("S 50 − A 30 = 20 (+3) 23 · gezeichnet 20"));
+        w.answers.push_back(5);
+        press(w.f(), Qt::ControlModifier);
+        QCOMPARE(w.questions.size(), 1);
+        QCOMPARE(w.questions[0].value, offered);
+        // The new correction holds in this run, kept or not.
+        QCOMPARE(shownText(w.f()), QStringLiteral("S 50 − A 30 = 20 (+5) 25 · gezeichnet 20"));
+        if (notice.isEmpty()) {
+            QCOMPARE(w.dialogs.total(), 0);
+            QCOMPARE(readCorrection(path), 5.0);
+        } else {
+            QCOMPARE(w.dialogs.notices.size(), 1);
+            QVERIFY2(w.dialogs.notices[0].startsWith(QStringLiteral("Die Tischkorrektur gilt nur, bis Karomat beendet "
+                                                                    "wird: sie konnte nicht gespeichert werden.")),
+                     qPrintable(w.dialogs.notices[0]));
+            QVERIFY2(w.dialogs.notices[0].contains(notice), qPrintable(w.dialogs.notices[0]));
+            QCOMPARE(readCorrection(path), 0.0);
+        }
     }
 
     void shiftF6FindsTheAim_data()
