@@ -1,6 +1,7 @@
 #include "diamond/diamond.h"
 
 #include "base/numbers.h"
+#include "store/inifile.h"
 
 #include <QStringList>
 #include <algorithm>
@@ -462,18 +463,27 @@ QString readingLine(const Reading &reading, double correction)
     return line;
 }
 
-QString csvHeader() { return QStringLiteral("Banden;Name;S;A;S-A;T;V;Hinweis"); }
+QString csvHeader() { return QStringLiteral("Banden;Name;S;A;S-A;Korrektur;Soll;T;V;Hinweis"); }
 
 namespace {
-// A field holding the separator, a quote or a line break goes in quotes, its quotes doubled.
-QString csvField(const QString &text)
+// A text cell as a spreadsheet and a terminal take it. A cell that starts like a formula gets
+// an apostrophe in front, so the spreadsheet shows it as text instead of running it (a club's
+// file may name a design "=1+1" or "-cmd|' /C calc'!A0"); control characters become blanks,
+// so that none reaches the terminal. A cell holding the separator or a quote goes in quotes,
+// its quotes doubled.
+QString csvText(const QString &text)
 {
-    if (!text.contains(QLatin1Char(';')) && !text.contains(QLatin1Char('"')) && !text.contains(QLatin1Char('\n'))
-        && !text.contains(QLatin1Char('\r')))
-        return text;
-    QString quoted = text;
-    quoted.replace(QLatin1Char('"'), QStringLiteral("\"\""));
-    return QLatin1Char('"') + quoted + QLatin1Char('"');
+    QString cell = text;
+    static const QString formulaStarts = QStringLiteral("=+-@\t\r");
+    if (!cell.isEmpty() && formulaStarts.contains(cell.front()))
+        cell.prepend(QLatin1Char('\''));
+    for (QChar &c : cell)
+        if (ini::isControlCharacter(c))
+            c = QLatin1Char(' ');
+    if (!cell.contains(QLatin1Char(';')) && !cell.contains(QLatin1Char('"')))
+        return cell;
+    cell.replace(QLatin1Char('"'), QStringLiteral("\"\""));
+    return QLatin1Char('"') + cell + QLatin1Char('"');
 }
 
 // One decimal, a decimal comma and a plain "-": spreadsheets read it as a number.
@@ -481,10 +491,7 @@ QString csvNumber(std::optional<double> v)
 {
     if (!v)
         return {};
-    double rounded = std::round(*v * 10) / 10;
-    if (rounded == 0)
-        rounded = 0;
-    return QString::number(rounded, 'f', 1).replace(QLatin1Char('.'), QLatin1Char(','));
+    return decimalText(std::round(*v * 10) / 10, 1);
 }
 
 std::optional<double> valueOf(const std::optional<Value> &v)
@@ -495,22 +502,21 @@ std::optional<double> valueOf(const std::optional<Value> &v)
 
 QString csvLine(const QString &cushions, const QString &name, const Reading &reading, double correction)
 {
-    std::optional<double> predicted;
-    QString note = reading.reason;
+    std::optional<double> sum, predicted;
     if (reading.inSystem()) {
-        predicted = *reading.sum() + correction;
-        if (correction != 0)
-            note = QStringLiteral("Korrektur ") + (correction > 0 ? QStringLiteral("+") : QStringLiteral("-"))
-                   + csvNumber(std::abs(correction));
+        sum = *reading.sum();
+        predicted = *sum + correction;
     }
-    const QStringList fields{csvField(cushions),
-                             csvField(name),
+    const QStringList fields{csvText(cushions),
+                             csvText(name),
                              csvNumber(valueOf(reading.start)),
                              csvNumber(valueOf(reading.aim)),
+                             csvNumber(sum),
+                             csvNumber(correction),
                              csvNumber(predicted),
                              csvNumber(valueOf(reading.arrival)),
                              csvNumber(valueOf(reading.fourth)),
-                             csvField(note)};
+                             csvText(reading.reason)};
     return fields.join(QLatin1Char(';'));
 }
 

@@ -69,8 +69,11 @@ QString valueText(const Value &value);
 // outside the system the values read (if S and A were) and the reason instead of a sum.
 QString readingLine(const Reading &reading, double correction);
 
-// One line a design, without a line end; fields separated by ";", numbers with one decimal and a
-// decimal comma, empty where a value does not exist; the S-A column holds S − A + correction.
+// One line a design, without a line end: Banden;Name;S;A;S-A;Korrektur;Soll;T;V;Hinweis. Numbers
+// have one decimal and a decimal comma and are empty where a value does not exist: S-A is S − A
+// and Soll the arrival with the correction added, both only inside the system; Korrektur is the
+// table correction on every line; Hinweis is why a path is not in the system. Text cells never
+// start like a spreadsheet formula and hold no control characters.
 QString csvHeader();
 QString csvLine(const QString &cushions, const QString &name, const Reading &reading, double correction);
 

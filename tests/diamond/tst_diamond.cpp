@@ -488,24 +488,55 @@ private slots:
         QTest::addColumn<double>("correction");
         QTest::addColumn<QString>("line");
         QTest::newRow("worked") << Worked << 4 << "drei Banden" << "Ecke" << 0.0
-                                << QStringLiteral("drei Banden;Ecke;50,0;30,0;20,0;20,0;20,0;");
+                                << QStringLiteral("drei Banden;Ecke;50,0;30,0;20,0;0,0;20,0;20,0;20,0;");
+        // S-A stays S − A; the correction and the arrival it gives have columns of their own.
         QTest::newRow("correction") << Worked << 4 << "drei Banden" << "Ecke" << 3.0
-                                    << QStringLiteral("drei Banden;Ecke;50,0;30,0;23,0;20,0;20,0;Korrektur +3,0");
+                                    << QStringLiteral("drei Banden;Ecke;50,0;30,0;20,0;3,0;23,0;20,0;20,0;");
         QTest::newRow("negative correction") << Worked << 4 << "drei Banden" << "Ecke" << -2.5
-                                             << QStringLiteral("drei Banden;Ecke;50,0;30,0;17,5;20,0;20,0;Korrektur -2,5");
+                                             << QStringLiteral("drei Banden;Ecke;50,0;30,0;20,0;-2,5;17,5;20,0;20,0;");
         QTest::newRow("three segments, no V") << Worked << 3 << "zwei Banden" << "kurz" << 0.0
-                                              << QStringLiteral("zwei Banden;kurz;50,0;30,0;20,0;20,0;;");
+                                              << QStringLiteral("zwei Banden;kurz;50,0;30,0;20,0;0,0;20,0;20,0;;");
         QTest::newRow("name with ;") << Worked << 4 << "drei Banden" << "a;b" << 0.0
-                                     << QStringLiteral("drei Banden;\"a;b\";50,0;30,0;20,0;20,0;20,0;");
+                                     << QStringLiteral("drei Banden;\"a;b\";50,0;30,0;20,0;0,0;20,0;20,0;20,0;");
         QTest::newRow("name with quotes") << Worked << 4 << "drei Banden" << "der \"Lange\"" << 0.0
-                                          << QStringLiteral("drei Banden;\"der \"\"Lange\"\"\";50,0;30,0;20,0;20,0;20,0;");
+                                          << QStringLiteral("drei Banden;\"der \"\"Lange\"\"\";50,0;30,0;20,0;0,0;20,0;20,0;20,0;");
         QTest::newRow("outside") << Worked << 2 << "eine Bande" << "x" << 0.0
-                                 << QStringLiteral("eine Bande;x;;;;;;Weniger als drei Banden");
+                                 << QStringLiteral("eine Bande;x;;;;0,0;;;;Weniger als drei Banden");
         QTest::newRow("estimated, no sum") << BeyondStart << 3 << "zwei Banden" << "x" << 3.0
-                                           << QStringLiteral("zwei Banden;x;100,0;18,6;;30,0;;S jenseits der Skala, geschätzt");
+                                           << QStringLiteral("zwei Banden;x;100,0;18,6;;3,0;;30,0;;S jenseits der Skala, geschätzt");
         QTest::newRow("negative value") << path({{250, 480}, {41, 232}, {202, 24}, {303, 154}, {41, 349}}) << 4
                                         << "drei Banden" << "x" << 0.0
-                                        << QStringLiteral("drei Banden;x;50,0;30,0;;20,0;-10,0;V jenseits der Skala, geschätzt");
+                                        << QStringLiteral("drei Banden;x;50,0;30,0;;0,0;;20,0;-10,0;V jenseits der Skala, geschätzt");
+    }
+
+    // Names a spreadsheet would run as a formula are shown as text; no control character
+    // reaches the terminal. Numbers, a negative one too, stay numbers.
+    void csvCellsStayText_data()
+    {
+        QTest::addColumn<QString>("cushions");
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("cells"); // Banden;Name
+        QTest::newRow("+1+1") << "drei Banden" << "+1+1" << "drei Banden;'+1+1";
+        QTest::newRow("=1+1") << "drei Banden" << "=1+1" << "drei Banden;'=1+1";
+        QTest::newRow("@SUMME(1;2)") << "drei Banden" << "@SUMME(1;2)" << "drei Banden;\"'@SUMME(1;2)\"";
+        QTest::newRow("-cmd") << "drei Banden" << "-cmd|' /C calc'!A0" << "drei Banden;'-cmd|' /C calc'!A0";
+        QTest::newRow("tab first") << "drei Banden" << "\t=1+1" << "drei Banden;' =1+1";
+        QTest::newRow("CR first") << "drei Banden" << "\r=1+1" << "drei Banden;' =1+1";
+        QTest::newRow("ESC") << "drei Banden" << "Ecke\x1b[2J" << "drei Banden;Ecke [2J";
+        QTest::newRow("BEL, line break, DEL, C1") << "drei Banden" << QStringLiteral("a\ab\nc\x7f\u009bd")
+                                                << "drei Banden;a b c  d";
+        QTest::newRow("line separator") << "drei Banden" << QStringLiteral("a\u2028b") << "drei Banden;a b";
+        QTest::newRow("a formula sign later") << "drei Banden" << "Ecke =1+1" << "drei Banden;Ecke =1+1";
+        QTest::newRow("a section like a formula") << "=HYPERLINK(1)" << "Ecke" << "'=HYPERLINK(1);Ecke";
+        QTest::newRow("ESC in the section") << "drei\x1b Banden" << "Ecke" << "drei  Banden;Ecke";
+    }
+    void csvCellsStayText()
+    {
+        QFETCH(QString, cushions);
+        QFETCH(QString, name);
+        QFETCH(QString, cells);
+        const QString line = csvLine(cushions, name, readPath(Worked, 4, std::nullopt), -2.5);
+        QCOMPARE(line, cells + QStringLiteral(";50,0;30,0;20,0;-2,5;17,5;20,0;20,0;"));
     }
     void csv()
     {
@@ -517,7 +548,7 @@ private slots:
         QFETCH(QString, line);
         QCOMPARE(csvLine(cushions, name, readPath(lanes, count, std::nullopt), correction), line);
     }
-    void csvHeaderText() { QCOMPARE(csvHeader(), QStringLiteral("Banden;Name;S;A;S-A;T;V;Hinweis")); }
+    void csvHeaderText() { QCOMPARE(csvHeader(), QStringLiteral("Banden;Name;S;A;S-A;Korrektur;Soll;T;V;Hinweis")); }
 
     void ballCentre_data()
     {

@@ -337,18 +337,20 @@ private slots:
         QTest::addColumn<QString>("cushions");
         QTest::addColumn<double>("correction");
         QTest::addColumn<QString>("output");
-        const QString header = QStringLiteral("Banden;Name;S;A;S-A;T;V;Hinweis\n");
-        const QString two = QStringLiteral("zwei Banden;Abc;;;;;;Weniger als drei Banden\n"
-                                           "zwei Banden;Test1;;;;;;Weniger als drei Banden\n");
+        const QString header = QStringLiteral("Banden;Name;S;A;S-A;Korrektur;Soll;T;V;Hinweis\n");
+        const auto two = [](const char *correction) {
+            return QStringLiteral("zwei Banden;Abc;;;;%1;;;;Weniger als drei Banden\n"
+                                  "zwei Banden;Test1;;;;%1;;;;Weniger als drei Banden\n")
+                .arg(QLatin1String(correction));
+        };
         QTest::newRow("all") << QString() << 0.0
-                             << header + two + QStringLiteral("drei Banden;Ecke;50,0;30,0;20,0;20,0;20,0;\n");
+                             << header + two("0,0") + QStringLiteral("drei Banden;Ecke;50,0;30,0;20,0;0,0;20,0;20,0;20,0;\n");
         QTest::newRow("all, +3") << QString() << 3.0
-                                 << header + two
-                                        + QStringLiteral("drei Banden;Ecke;50,0;30,0;23,0;20,0;20,0;Korrektur +3,0\n");
+                                 << header + two("3,0")
+                                        + QStringLiteral("drei Banden;Ecke;50,0;30,0;20,0;3,0;23,0;20,0;20,0;\n");
         QTest::newRow("drei Banden, −2,5") << QStringLiteral("drei Banden") << -2.5
                                            << header
-                                                  + QStringLiteral("drei Banden;Ecke;50,0;30,0;17,5;20,0;20,0;"
-                                                                   "Korrektur -2,5\n");
+                                                  + QStringLiteral("drei Banden;Ecke;50,0;30,0;20,0;-2,5;17,5;20,0;20,0;\n");
         QTest::newRow("vier Banden: none") << QStringLiteral("vier Banden") << 0.0 << header;
     }
     void valuesOfASmallFile()
@@ -371,6 +373,29 @@ private slots:
         QCOMPARE(writeValues(ini, cushions, correction, QLocale::c(), out), 0);
         std::fclose(out);
         QCOMPARE(readFile(QString::fromLocal8Bit(outPath)), output.toUtf8());
+    }
+
+    // A club's file may name designs anything: no name runs as a formula in a spreadsheet, and
+    // no control character in it reaches the terminal.
+    void valuesOfStrangeNames()
+    {
+        QTemporaryDir dir;
+        const QString ini = dir.filePath(QStringLiteral("Verein.ini"));
+        const QByteArray record = "{472|242|510|2|530|2|565|4|565|4|565|4|565|4|565|4}"
+                                  "250|480|41|232;41|232|202|24;202|24|303|154;303|154|41|543;()";
+        QByteArray file = "[drei Banden]\r\n";
+        for (const QByteArray &name : {QByteArray("+1+1"), QByteArray("@SUMME(1;2)"), QByteArray("-cmd|' /C calc'!A0"),
+                                      QByteArray("Ecke\x1b]0;title\x07")})
+            file += name + "=" + record + "\r\n";
+        writeFile(ini, file);
+        const QString text = valuesText(ini, QStringLiteral("drei Banden"), 0, QLocale::c());
+        QStringList names;
+        for (const QString &line : text.split(QLatin1Char('\n'), Qt::SkipEmptyParts).mid(1))
+            names << line.section(QLatin1Char(';'), 1, -9);
+        names.sort();
+        QCOMPARE(names, (QStringList{"\"'@SUMME(1;2)\"", "\"Ecke ]0;title \"", "'+1+1", "'-cmd|' /C calc'!A0"}));
+        for (const QChar c : text)
+            QVERIFY2(c == QLatin1Char('\n') || c.unicode() >= 0x20, qPrintable(QString::number(c.unicode())));
     }
 
     // --pdf: the exit code says what happened; an older file stays unless a whole PDF replaces it.
