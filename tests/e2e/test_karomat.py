@@ -865,7 +865,9 @@ class E2E(unittest.TestCase):
         box = k.wait_for("^Tischkorrektur$")
         run("xdotool", "windowfocus", "--sync", box, env=k.env, check=False)
         k.key("ctrl+a")
-        k.type("-2,5")  # as the guide writes it; the locale here is C, whose comma is no decimal mark
+        # "-2,5" as the guide writes it; the locale here is C, whose comma is no decimal mark.
+        k.key("minus")  # xdotool would take a leading "-" for an option of its own
+        k.type("2,5")
         k.key("Return")
         eventually(lambda: self.assertTrue(k.gone("^Tischkorrektur$")))
         env = {n: v for n, v in k.env.items() if n not in ("DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM")}
