@@ -65,6 +65,7 @@ struct CellParts {
     QRectF title, description, notes, table, reading, pieces;
     int noteLines = 0;
     double tableScale = 0; // paper units a table pixel
+    double pieceScale = 1; // the pieces block's type size, as a share of its usual one
 };
 CellParts cellParts(const QRectF &cell, double mm, int perPage, const SheetDesign &sheet);
 
