@@ -8,6 +8,7 @@
 
 #include <QApplication>
 #include <QDialog>
+#include <QKeyEvent>
 #include <QScopeGuard>
 #include <QRadioButton>
 #include <QSettings>
@@ -451,6 +452,46 @@ private slots:
         QCOMPARE(w.dialogs.notices, QStringList{notice});
         QVERIFY(!w.f().aimShown());
         QVERIFY(!w.f().table->readout());
+    }
+
+    // Holding F6 down: the key repeats, but only its first press counts; so with Ctrl and Shift.
+    void heldF6CountsOnce_data()
+    {
+        QTest::addColumn<int>("modifiers");
+        QTest::newRow("F6") << int(Qt::NoModifier);
+        QTest::newRow("Ctrl+F6") << int(Qt::ControlModifier);
+        QTest::newRow("Shift+F6") << int(Qt::ShiftModifier);
+    }
+    void heldF6CountsOnce()
+    {
+        QFETCH(int, modifiers);
+        const auto held = Qt::KeyboardModifiers(modifiers);
+        Window w;
+        placeBall(w.f(), {228.1, 434.7});
+        showDesign(w.f(), Worked);
+        w.answers = {3.0, 30.0, 4.0, 31.0};
+        QWidget *target = QApplication::focusWidget() ? QApplication::focusWidget() : &w.f();
+        const auto send = [&](QEvent::Type type, bool repeated) {
+            QKeyEvent key(type, Qt::Key_F6, held, QString(), repeated);
+            QApplication::sendEvent(target, &key);
+        };
+        send(QEvent::KeyPress, false);
+        const bool shown = w.f().readoutShown(), aim = w.f().aimShown();
+        const qsizetype asked = w.questions.size();
+        const std::optional<Readout> drawn = w.f().table->readout();
+        for (int i = 0; i < 5; ++i) { // X sends a release before each repeated press
+            send(QEvent::KeyRelease, true);
+            send(QEvent::KeyPress, true);
+        }
+        send(QEvent::KeyRelease, false);
+        QCOMPARE(w.f().readoutShown(), shown);
+        QCOMPARE(w.f().aimShown(), aim);
+        QCOMPARE(w.questions.size(), asked);
+        QCOMPARE(w.f().table->readout(), drawn);
+        QCOMPARE(w.dialogs.total(), 0);
+        // The next press of its own counts again.
+        send(QEvent::KeyPress, false);
+        QVERIFY(w.f().readoutShown() != shown || w.f().aimShown() != aim || w.questions.size() != asked);
     }
 
     // F1 to F5 still choose the segment; F6 chooses none.
