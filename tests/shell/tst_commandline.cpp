@@ -31,7 +31,7 @@ QString withoutHanging(const std::function<QString()> &job)
 {
     return inChild(
         [] {
-            ::alarm(30);
+            ::alarm(10);
             return true;
         },
         job);
@@ -153,6 +153,18 @@ private slots:
         QVERIFY2(parts[1].contains(QStringLiteral("keine gewöhnliche Datei")), qPrintable(parts[1]));
         QVERIFY(parts[2].startsWith(QStringLiteral("Banden;")));
         QVERIFY(!QFileInfo(path).isFile());
+    }
+
+    // A settings file that cannot be read whole is not written over: what else it holds stays.
+    void settingsFileTooLargeStays()
+    {
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("Karomat.conf"));
+        const QByteArray big = "[system]\nkorrektur=2\n[andere]\nnotiz=" + QByteArray(100 * 1024, 'x') + "\n";
+        writeFile(path, big);
+        QCOMPARE(readCorrection(path), 0.0);
+        QVERIFY(!writeCorrection(path, 5).isEmpty());
+        QCOMPARE(readFile(path), big);
     }
 
     // A settings folder the user may not write: the correction is not kept, and that is said.
