@@ -1,5 +1,8 @@
 #include "diamond/diamond.h"
 
+#include "base/numbers.h"
+#include "store/inifile.h"
+
 #include <QStringList>
 #include <algorithm>
 #include <array>
@@ -98,11 +101,9 @@ Rails mirroredRails(Rails r, bool h, bool v)
     return r;
 }
 
-QString number(double v, int decimals, const QLocale &locale)
+QString number(double v, int decimals)
 {
-    QString s = locale.toString(v, 'f', decimals);
-    s.replace(locale.negativeSign(), QStringLiteral("\u2212"));
-    return s;
+    return decimalText(v, decimals).replace(QLatin1Char('-'), QStringLiteral("\u2212"));
 }
 
 // Where on the rails a point lies, in diamonds (real table coordinates).
@@ -455,21 +456,21 @@ std::optional<Aim> findAim(QPointF ball, double wantedArrival, double correction
     return fail(QStringLiteral("Von dieser Ballposition führt keine Linie zu dieser Ankunft"));
 }
 
-QString valueText(const Value &value, const QLocale &locale)
+QString valueText(const Value &value)
 {
     double v = std::round(value.value * 10) / 10;
     if (v == 0)
         v = 0; // no "−0"
-    const QString text = number(v, v == std::round(v) ? 0 : 1, locale);
+    const QString text = number(v, v == std::round(v) ? 0 : 1);
     return value.extrapolated ? QStringLiteral("≈ ") + text : text;
 }
 
-QString readingLine(const Reading &reading, double correction, const QLocale &locale)
+QString readingLine(const Reading &reading, double correction)
 {
-    const auto text = [&locale](double v) { return valueText(Value{v, {}, false}, locale); };
+    const auto text = [](double v) { return valueText(Value{v, {}, false}); };
     QString values;
     if (reading.start && reading.aim)
-        values = QStringLiteral("S %1 − A %2").arg(valueText(*reading.start, locale), valueText(*reading.aim, locale));
+        values = QStringLiteral("S %1 − A %2").arg(valueText(*reading.start), valueText(*reading.aim));
     if (!reading.inSystem())
         return values.isEmpty() ? reading.reason : values + QStringLiteral(" · ") + reading.reason;
 
@@ -481,22 +482,31 @@ QString readingLine(const Reading &reading, double correction, const QLocale &lo
                                                  text(sum + correction));
     }
     if (reading.arrival)
-        line += QStringLiteral(" · gezeichnet ") + valueText(*reading.arrival, locale);
+        line += QStringLiteral(" · gezeichnet ") + valueText(*reading.arrival);
     return line;
 }
 
-QString csvHeader() { return QStringLiteral("Banden;Name;S;A;S-A;T;V;Hinweis"); }
+QString csvHeader() { return QStringLiteral("Banden;Name;S;A;S-A;Korrektur;Soll;T;V;Hinweis"); }
 
 namespace {
-// A field holding the separator, a quote or a line break goes in quotes, its quotes doubled.
-QString csvField(const QString &text)
+// A text cell as a spreadsheet and a terminal take it. A cell that starts like a formula gets
+// an apostrophe in front, so the spreadsheet shows it as text instead of running it (a club's
+// file may name a design "=1+1" or "-cmd|' /C calc'!A0"); control characters become blanks,
+// so that none reaches the terminal. A cell holding the separator or a quote goes in quotes,
+// its quotes doubled.
+QString csvText(const QString &text)
 {
-    if (!text.contains(QLatin1Char(';')) && !text.contains(QLatin1Char('"')) && !text.contains(QLatin1Char('\n'))
-        && !text.contains(QLatin1Char('\r')))
-        return text;
-    QString quoted = text;
-    quoted.replace(QLatin1Char('"'), QStringLiteral("\"\""));
-    return QLatin1Char('"') + quoted + QLatin1Char('"');
+    QString cell = text;
+    static const QString formulaStarts = QStringLiteral("=+-@\t\r");
+    if (!cell.isEmpty() && formulaStarts.contains(cell.front()))
+        cell.prepend(QLatin1Char('\''));
+    for (QChar &c : cell)
+        if (ini::isControlCharacter(c))
+            c = QLatin1Char(' ');
+    if (!cell.contains(QLatin1Char(';')) && !cell.contains(QLatin1Char('"')))
+        return cell;
+    cell.replace(QLatin1Char('"'), QStringLiteral("\"\""));
+    return QLatin1Char('"') + cell + QLatin1Char('"');
 }
 
 // One decimal, a decimal comma and a plain "-": spreadsheets read it as a number.
@@ -504,10 +514,7 @@ QString csvNumber(std::optional<double> v)
 {
     if (!v)
         return {};
-    double rounded = std::round(*v * 10) / 10;
-    if (rounded == 0)
-        rounded = 0;
-    return QString::number(rounded, 'f', 1).replace(QLatin1Char('.'), QLatin1Char(','));
+    return decimalText(std::round(*v * 10) / 10, 1);
 }
 
 std::optional<double> valueOf(const std::optional<Value> &v)
@@ -518,27 +525,25 @@ std::optional<double> valueOf(const std::optional<Value> &v)
 
 QString csvLine(const QString &cushions, const QString &name, const Reading &reading, double correction)
 {
-    std::optional<double> predicted;
+    std::optional<double> sum, predicted;
     QString note = reading.reason;
     if (reading.inSystem()) {
-        predicted = *reading.sum() + correction;
-        QStringList notes;
-        if (correction != 0)
-            notes << QStringLiteral("Korrektur ") + (correction > 0 ? QStringLiteral("+") : QStringLiteral("-"))
-                         + csvNumber(std::abs(correction));
+        sum = *reading.sum();
+        predicted = *sum + correction;
         // The number column has no room for "≈".
         if (reading.fourth && reading.fourth->extrapolated)
-            notes << QStringLiteral("V jenseits der Skala, geschätzt");
-        note = notes.join(QStringLiteral(" · "));
+            note = QStringLiteral("V jenseits der Skala, geschätzt");
     }
-    const QStringList fields{csvField(cushions),
-                             csvField(name),
+    const QStringList fields{csvText(cushions),
+                             csvText(name),
                              csvNumber(valueOf(reading.start)),
                              csvNumber(valueOf(reading.aim)),
+                             csvNumber(sum),
+                             csvNumber(correction),
                              csvNumber(predicted),
                              csvNumber(valueOf(reading.arrival)),
                              csvNumber(valueOf(reading.fourth)),
-                             csvField(note)};
+                             csvText(note)};
     return fields.join(QLatin1Char(';'));
 }
 

@@ -7,7 +7,6 @@
 #include "store/design.h"
 #include "store/designrecord.h"
 
-#include <QLocale>
 #include <QPointF>
 #include <QString>
 #include <optional>
@@ -64,15 +63,19 @@ struct Aim {
 // nullopt with a German reason in *why (when given) if no line from this ball reaches it.
 std::optional<Aim> findAim(QPointF ball, double wantedArrival, double correction, QString *why = nullptr);
 
-// "50", "27,5", "≈ −3": one decimal at most, "−" for minus, "≈" when extrapolated.
-QString valueText(const Value &value, const QLocale &locale);
+// "50", "27,5", "≈ −3": one decimal at most, a decimal comma whatever the locale, "−" for
+// minus, "≈" when extrapolated.
+QString valueText(const Value &value);
 // "S 50 − A 30 = 20 · gezeichnet 20"; with a correction "S 50 − A 30 = 20 (+3) 23 · gezeichnet 20";
 // outside the system the values read (if S and A were) and the reason instead of a sum.
-QString readingLine(const Reading &reading, double correction, const QLocale &locale);
+QString readingLine(const Reading &reading, double correction);
 
-// One line a design, without a line end; fields separated by ";", numbers with one decimal and a
-// decimal comma, empty where a value does not exist; the S-A column holds S − A + correction. The
-// hint: outside the system the reason; inside it the correction and a V beyond its scale.
+// One line a design, without a line end: Banden;Name;S;A;S-A;Korrektur;Soll;T;V;Hinweis. Numbers
+// have one decimal and a decimal comma and are empty where a value does not exist: S-A is S − A
+// and Soll the arrival with the correction added, both only inside the system; Korrektur is the
+// table correction on every line; Hinweis is why a path is not in the system, or that V lies
+// beyond its scale. Text cells never
+// start like a spreadsheet formula and hold no control characters.
 QString csvHeader();
 QString csvLine(const QString &cushions, const QString &name, const Reading &reading, double correction);
 

@@ -318,32 +318,40 @@ CellParts cellParts(const QRectF &cell, double mm, int perPage, const SheetDesig
     y = parts.notes.bottom() + 2 * mm;
 
     // The table, its reading line and the pieces block share the rest: the block beside the
-    // table or under it, whichever leaves the table larger.
+    // table or under it, whichever leaves the table larger. Beside the table the block keeps
+    // above the reading line; in a cell too low for it (a page turned landscape) its type is
+    // made smaller there rather than cut.
     const QRectF rest(cell.left(), y, cell.width(), std::max(0.0, cell.bottom() - y));
     const double readingH = m.small * mm * 1.7, gap = 3 * mm;
     const QList<PieceRow> rows = pieceRows(sheetPieces(sheet.design));
-    const double blockW = rows.isEmpty() ? 0 : pieceColumns(rows, mm, m).width();
     const double blockH = pieceBlockHeight(rows, mm, m);
     const double ratio = double(TableWidth) / TableHeight;
     const auto fit = [&](double w, double h) { return std::max(0.0, std::min(w, h * ratio)); };
+    const double aboveReading = std::max(0.0, rest.height() - readingH);
+    const double sideScale = blockH > aboveReading ? aboveReading / blockH : 1;
+    Measures side = m;
+    side.small *= sideScale;
+    const double sideBlockW = rows.isEmpty() ? 0 : pieceColumns(rows, mm, side).width();
+    const double blockW = rows.isEmpty() ? 0 : pieceColumns(rows, mm, m).width();
     double sideW = 0, belowW = 0;
     if (rows.isEmpty()) {
-        sideW = fit(rest.width(), rest.height() - readingH);
+        sideW = fit(rest.width(), aboveReading);
     } else {
-        if (blockH <= rest.height())
-            sideW = fit(rest.width() - gap - blockW, rest.height() - readingH);
-        belowW = fit(rest.width(), rest.height() - readingH - blockH);
+        sideW = fit(rest.width() - gap - sideBlockW, aboveReading);
+        belowW = fit(rest.width(), aboveReading - blockH);
     }
     const bool beside = sideW >= belowW;
     const double tableW = beside ? sideW : belowW, tableH = tableW / ratio;
     parts.tableScale = tableW / TableWidth;
     if (beside) {
-        const double group = tableW + (rows.isEmpty() ? 0 : gap + blockW);
+        const double group = tableW + (rows.isEmpty() ? 0 : gap + sideBlockW);
         const double left = rest.left() + (rest.width() - group) / 2;
         parts.table = QRectF(left, rest.top(), tableW, tableH);
-        if (!rows.isEmpty())
-            parts.pieces = QRectF(parts.table.right() + gap, rest.top(), blockW, blockH);
-        parts.reading = QRectF(rest.left(), parts.table.bottom(), rest.width(), readingH);
+        if (!rows.isEmpty()) {
+            parts.pieces = QRectF(parts.table.right() + gap, rest.top(), sideBlockW, blockH * sideScale);
+            parts.pieceScale = sideScale;
+        }
+        parts.reading = QRectF(rest.left(), std::max(parts.table.bottom(), parts.pieces.bottom()), rest.width(), readingH);
     } else {
         parts.table = QRectF(rest.left() + (rest.width() - tableW) / 2, rest.top(), tableW, tableH);
         parts.reading = QRectF(rest.left(), parts.table.bottom(), rest.width(), readingH);
@@ -385,8 +393,11 @@ QRectF paintSheet(QPainter &p, const QRectF &cell, const SheetDesign &sheet, dou
         p.drawLine(QPointF(parts.notes.left(), y), QPointF(parts.notes.right(), y));
     }
     paintReading(p, parts.reading, parts.table.left(), sheetReadingLine(sheet), mm, m);
-    if (!parts.pieces.isEmpty())
-        paintPieceBlock(p, parts.pieces, pieceRows(sheetPieces(sheet.design)), mm, m);
+    if (!parts.pieces.isEmpty()) {
+        Measures legend = m;
+        legend.small *= parts.pieceScale;
+        paintPieceBlock(p, parts.pieces, pieceRows(sheetPieces(sheet.design)), mm, legend);
+    }
 
     p.translate(parts.table.topLeft());
     p.scale(parts.tableScale, parts.tableScale);
@@ -439,7 +450,7 @@ void paintPageFrame(QPainter &p, const PageParts &parts, double mm, const QStrin
 QString sheetReadingLine(const SheetDesign &sheet)
 {
     return QStringLiteral("Diamantsystem: ")
-           + diamond::readingLine(diamond::readDesign(sheet.design, sheet.cushions), sheet.correction, sheet.locale);
+           + diamond::readingLine(diamond::readDesign(sheet.design, sheet.cushions), sheet.correction);
 }
 
 QList<SheetDesign> sheetsOf(const QList<StoredDesign> &designs, const QLocale &locale, double correction)
@@ -448,7 +459,7 @@ QList<SheetDesign> sheetsOf(const QList<StoredDesign> &designs, const QLocale &l
     sheets.reserve(designs.size());
     for (const StoredDesign &d : designs)
         if (!d.tooLong)
-            sheets.append({d.name, d.section, parseDesignRecord(d.record, d.section, locale), correction, locale});
+            sheets.append({d.name, d.section, parseDesignRecord(d.record, d.section, locale), correction});
     return sheets;
 }
 

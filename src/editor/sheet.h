@@ -27,10 +27,10 @@ struct SheetDesign {
     QString name, cushions;
     LoadedDesign design;
     double correction = 0; // the table correction the reading line adds
-    QLocale locale = QLocale(); // the reading line's number format
 };
 
-// The stored designs as sheets, in the same order; one too long to be read has none.
+// The stored designs as sheets, in the same order; locale reads the numbers of the design file.
+// One too long to be read has none.
 QList<SheetDesign> sheetsOf(const QList<StoredDesign> &designs, const QLocale &locale, double correction = 0);
 // One line for each design too long to be read: "„Name“ (drei Banden): zu lang, übersprungen".
 QStringList leftOutOfSheets(const QList<StoredDesign> &designs);
@@ -71,6 +71,7 @@ struct CellParts {
     QRectF title, description, notes, table, reading, pieces;
     int noteLines = 0;
     double tableScale = 0; // paper units a table pixel
+    double pieceScale = 1; // the pieces block's type size, as a share of its usual one
 };
 CellParts cellParts(const QRectF &cell, double mm, int perPage, const SheetDesign &sheet);
 

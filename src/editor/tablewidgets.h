@@ -33,10 +33,10 @@ inline const QColor Start(170, 170, 170), Aim(235, 40, 40), Arrival(40, 200, 70)
 inline const QColor AimLine(0, 215, 255), AimCasing(20, 20, 30);
 }
 // The labels of what was read and the reading line (with the correction).
-Readout readoutOf(const diamond::Reading &reading, double correction, const QLocale &locale);
+Readout readoutOf(const diamond::Reading &reading, double correction);
 // The aim finder's line from the start value through the ball to the aim point, its values
 // labelled (the wanted arrival at its place on the green scale); its text under the reading line.
-void addAim(Readout &readout, const diamond::Aim &aim, double correction, const QLocale &locale);
+void addAim(Readout &readout, const diamond::Aim &aim, double correction);
 
 // The table's drawing area: the picture (with at most one protractor overlay), then the
 // design and guide lines, then the recorded segments on top. It follows the model.

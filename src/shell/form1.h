@@ -5,6 +5,7 @@
 // form1_editor.cpp and form1_protractor.cpp.
 #include "base/clipboard.h"
 #include "base/dialogs.h"
+#include "base/numberbox.h"
 #include "base/programinfo.h"
 #include "editor/designlist.h"
 #include "editor/tablemodel.h"
@@ -43,7 +44,8 @@ struct Services {
     Dialogs *dialogs = nullptr;
     Clipboard *clipboard = nullptr;
     DialogRunner runDialog;
-    QLocale locale;           // the user's number format
+    QLocale locale;           // the number format of the design file
+    QString settingsFile;     // "" for the user's settings file (the table correction)
     int32_t programChecksum = -1;
     // Where the player guide is looked for besides the program's own folder tree.
     QStringList guideFolders = defaultGuideFolders();
@@ -66,12 +68,8 @@ struct Services {
     std::function<PrintChoice(QPrinter &)> askPrinter;
 
     // ---- the diamond readout's questions
-    // Asks for a number; nullopt when the user cancels. Unset, Qt's input dialog asks.
-    struct NumberQuestion {
-        QString title, label;
-        double value = 0, minimum = 0, maximum = 0;
-        int decimals = 1;
-    };
+    // Asks for a number; nullopt when the user cancels. Unset, askDecimal asks through runDialog.
+    using NumberQuestion = karomat::NumberQuestion;
     std::function<std::optional<double>(const NumberQuestion &)> askNumber;
 };
 
@@ -226,6 +224,7 @@ private:
     void updateReadout();
     std::optional<double> askNumber(const Services::NumberQuestion &question);
     double correction(); // the table correction, kept in the settings
+    QString settingsFile() const; // where the correction is kept
     bool m_readoutOn = false;
     bool m_readoutFollows = false; // connected to the table model's changes
     std::optional<diamond::Aim> m_aim;

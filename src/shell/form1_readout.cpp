@@ -3,8 +3,6 @@
 #include "shell/form1.h"
 #include "shell/values.h"
 
-#include <QInputDialog>
-
 namespace karomat {
 
 namespace {
@@ -32,17 +30,20 @@ std::optional<double> Form1::askNumber(const Services::NumberQuestion &q)
 {
     if (m_services.askNumber)
         return m_services.askNumber(q);
-    bool ok = false;
-    const double value = QInputDialog::getDouble(this, q.title, q.label, q.value, q.minimum, q.maximum, q.decimals, &ok);
-    return ok ? std::optional<double>(value) : std::nullopt;
+    return askDecimal(this, q, m_services.runDialog);
 }
 
 double Form1::correction()
 {
     // Read from the settings once, when first needed: not at start, nor at every table change.
     if (!m_correction)
-        m_correction = storedCorrection();
+        m_correction = readCorrection(settingsFile());
     return *m_correction;
+}
+
+QString Form1::settingsFile() const
+{
+    return m_services.settingsFile.isEmpty() ? settingsFilePath() : m_services.settingsFile;
 }
 
 void Form1::ToggleReadout()
@@ -58,12 +59,16 @@ void Form1::AskCorrection()
         {QStringLiteral("Tischkorrektur"),
          QStringLiteral("Spielt der Tisch lang oder kurz? Korrektur in Systemeinheiten, die zur berechneten "
                         "Ankunft addiert wird:"),
-         correction(), -80, 80, 1});
+         correction(), -CorrectionLimit, CorrectionLimit, 1});
     if (!value)
         return;
-    storeCorrection(*value);
+    // The player asked for it: it holds in this run even when it cannot be kept for the next.
     m_correction = *value;
     updateReadout();
+    if (const QString why = writeCorrection(settingsFile(), *value); !why.isEmpty())
+        m_services.dialogs->notice(QStringLiteral("Die Tischkorrektur gilt nur, bis Karomat beendet wird: sie "
+                                                  "konnte nicht gespeichert werden.\n\n")
+                                   + why);
 }
 
 void Form1::ToggleAim()
@@ -124,13 +129,13 @@ void Form1::updateReadout()
         const int set = segmentsSet(lanes);
         if (set > 0) {
             const int count = recording && m_table.LaneCount() > 0 ? m_table.LaneCount() : set;
-            shown = readoutOf(diamond::readPath(lanes, count, ball), correction, m_services.locale);
+            shown = readoutOf(diamond::readPath(lanes, count, ball), correction);
         }
     }
     if (m_aim) {
         if (!shown)
             shown = Readout{};
-        addAim(*shown, *m_aim, correction, m_services.locale);
+        addAim(*shown, *m_aim, correction);
     }
     table->setReadout(shown);
 }

@@ -1,6 +1,8 @@
 #include "diamond/diamond.h"
 #include "support/paths.h"
 
+#include <QLocale>
+#include <QScopeGuard>
 #include <QTest>
 #include <cmath>
 
@@ -11,8 +13,6 @@ using namespace karomat::diamond;
 Q_DECLARE_METATYPE(karomat::Lanes)
 
 namespace {
-const QLocale German(QLocale::German, QLocale::Germany);
-
 const QPointF WorkedBall(250, 480);
 const QString WorkedLine = QStringLiteral("S 50 − A 30 = 20 · gezeichnet 20");
 
@@ -328,7 +328,7 @@ private slots:
         const Reading r = readPath(lanes, count, std::nullopt);
         QCOMPARE(r.reason, reason);
         QVERIFY(!r.inSystem());
-        QCOMPARE(readingLine(r, 3, German), line);
+        QCOMPARE(readingLine(r, 3), line);
         // The mirror image has the same reason, apart from where on the rails things happen.
         const Reading m = readPath(mirrored(lanes, true, false), count, std::nullopt);
         QCOMPARE(m.reason.section(QLatin1Char('('), 0, 0), reason.section(QLatin1Char('('), 0, 0)
@@ -386,10 +386,10 @@ private slots:
             const bool h = m & 1, v = m & 2;
             const Reading r = readPath(mirrored(lanes, h, v), count, std::nullopt);
             QCOMPARE(r.reason, QString());
-            QCOMPARE(readingLine(r, 0, German), line);
+            QCOMPARE(readingLine(r, 0), line);
             QCOMPARE(r.fourth.has_value(), !fourth.isEmpty());
             if (r.fourth) {
-                QCOMPARE(valueText(*r.fourth, German), fourth);
+                QCOMPARE(valueText(*r.fourth), fourth);
                 QVERIFY2(std::hypot(r.fourth->at.x() - mirrorPoint(at, h, v).x(), r.fourth->at.y() - mirrorPoint(at, h, v).y())
                              < 0.05,
                          qPrintable(QStringLiteral("%1, %2").arg(r.fourth->at.x()).arg(r.fourth->at.y())));
@@ -402,9 +402,9 @@ private slots:
     {
         const Reading r = readPath(path({SEqualsABall, SEqualsAFirst, {150, 24}, {303, 89}}), 3, std::nullopt);
         QCOMPARE(r.reason, QString());
-        QCOMPARE(readingLine(r, 0, German), QStringLiteral("S 30 − A 30 = 0 · gezeichnet 10"));
+        QCOMPARE(readingLine(r, 0), QStringLiteral("S 30 − A 30 = 0 · gezeichnet 10"));
         QCOMPARE(csvLine(QStringLiteral("zwei Banden"), QStringLiteral("x"), r, 0),
-                 QStringLiteral("zwei Banden;x;30,0;30,0;0,0;10,0;;"));
+                 QStringLiteral("zwei Banden;x;30,0;30,0;0,0;0,0;0,0;10,0;;"));
     }
 
     void extrapolated_data()
@@ -441,7 +441,7 @@ private slots:
         QVERIFY(v.has_value());
         QVERIFY(v->extrapolated);
         QVERIFY2(std::abs(v->value - value) < 0.01, qPrintable(QString::number(v->value)));
-        QCOMPARE(valueText(*v, German), text);
+        QCOMPARE(valueText(*v), text);
         if (which == 'V') { // no part of the sum
             QVERIFY(r.inSystem());
         } else {
@@ -533,14 +533,21 @@ private slots:
         QTest::newRow("no correction") << 0.0 << "de_DE" << QStringLiteral("S 50 − A 30 = 20 · gezeichnet 20");
         QTest::newRow("+3") << 3.0 << "de_DE" << QStringLiteral("S 50 − A 30 = 20 (+3) 23 · gezeichnet 20");
         QTest::newRow("−2,5") << -2.5 << "de_DE" << QStringLiteral("S 50 − A 30 = 20 (−2,5) 17,5 · gezeichnet 20");
-        QTest::newRow("English decimals") << -2.5 << "en_US" << QStringLiteral("S 50 − A 30 = 20 (−2.5) 17.5 · gezeichnet 20");
+        // The interface is German: a decimal comma whatever the system's locale.
+        QTest::newRow("−2,5 under en_US") << -2.5 << "en_US" << QStringLiteral("S 50 − A 30 = 20 (−2,5) 17,5 · gezeichnet 20");
+        QTest::newRow("−2,5 under C") << -2.5 << "C" << QStringLiteral("S 50 − A 30 = 20 (−2,5) 17,5 · gezeichnet 20");
+        QTest::newRow("+1234,5 under en_US") << 1234.5 << "en_US"
+                                             << QStringLiteral("S 50 − A 30 = 20 (+1234,5) 1254,5 · gezeichnet 20");
     }
     void readingLines()
     {
         QFETCH(double, correction);
         QFETCH(QString, locale);
         QFETCH(QString, line);
-        QCOMPARE(readingLine(readPath(Worked, 4, WorkedBall), correction, QLocale(locale)), line);
+        const QLocale before;
+        QLocale::setDefault(QLocale(locale));
+        const auto restore = qScopeGuard([&before] { QLocale::setDefault(before); });
+        QCOMPARE(readingLine(readPath(Worked, 4, WorkedBall), correction), line);
     }
 
     void valueTexts_data()
@@ -559,7 +566,7 @@ private slots:
         QFETCH(double, value);
         QFETCH(bool, extrapolated);
         QFETCH(QString, text);
-        QCOMPARE(valueText(Value{value, {}, extrapolated}, German), text);
+        QCOMPARE(valueText(Value{value, {}, extrapolated}), text);
     }
 
     void csv_data()
@@ -571,33 +578,64 @@ private slots:
         QTest::addColumn<double>("correction");
         QTest::addColumn<QString>("line");
         QTest::newRow("worked") << Worked << 4 << "drei Banden" << "Ecke" << 0.0
-                                << QStringLiteral("drei Banden;Ecke;50,0;30,0;20,0;20,0;20,0;");
+                                << QStringLiteral("drei Banden;Ecke;50,0;30,0;20,0;0,0;20,0;20,0;20,0;");
+        // S-A stays S − A; the correction and the arrival it gives have columns of their own.
         QTest::newRow("correction") << Worked << 4 << "drei Banden" << "Ecke" << 3.0
-                                    << QStringLiteral("drei Banden;Ecke;50,0;30,0;23,0;20,0;20,0;Korrektur +3,0");
+                                    << QStringLiteral("drei Banden;Ecke;50,0;30,0;20,0;3,0;23,0;20,0;20,0;");
         QTest::newRow("negative correction") << Worked << 4 << "drei Banden" << "Ecke" << -2.5
-                                             << QStringLiteral("drei Banden;Ecke;50,0;30,0;17,5;20,0;20,0;Korrektur -2,5");
+                                             << QStringLiteral("drei Banden;Ecke;50,0;30,0;20,0;-2,5;17,5;20,0;20,0;");
         QTest::newRow("three segments, no V") << Worked << 3 << "zwei Banden" << "kurz" << 0.0
-                                              << QStringLiteral("zwei Banden;kurz;50,0;30,0;20,0;20,0;;");
+                                              << QStringLiteral("zwei Banden;kurz;50,0;30,0;20,0;0,0;20,0;20,0;;");
         QTest::newRow("name with ;") << Worked << 4 << "drei Banden" << "a;b" << 0.0
-                                     << QStringLiteral("drei Banden;\"a;b\";50,0;30,0;20,0;20,0;20,0;");
+                                     << QStringLiteral("drei Banden;\"a;b\";50,0;30,0;20,0;0,0;20,0;20,0;20,0;");
         QTest::newRow("name with quotes") << Worked << 4 << "drei Banden" << "der \"Lange\"" << 0.0
-                                          << QStringLiteral("drei Banden;\"der \"\"Lange\"\"\";50,0;30,0;20,0;20,0;20,0;");
+                                          << QStringLiteral("drei Banden;\"der \"\"Lange\"\"\";50,0;30,0;20,0;0,0;20,0;20,0;20,0;");
         QTest::newRow("a lane not set") << Worked << 5 << "vier Banden" << "x" << 0.0
-                                        << QStringLiteral("vier Banden;x;;;;;;Bahn 5 ist nicht gesetzt");
+                                        << QStringLiteral("vier Banden;x;;;;0,0;;;;Bahn 5 ist nicht gesetzt");
         QTest::newRow("outside") << Worked << 2 << "eine Bande" << "x" << 0.0
-                                 << QStringLiteral("eine Bande;x;;;;;;Weniger als drei Banden");
+                                 << QStringLiteral("eine Bande;x;;;;0,0;;;;Weniger als drei Banden");
         QTest::newRow("estimated, no sum") << BeyondStart << 3 << "zwei Banden" << "x" << 3.0
-                                           << QStringLiteral("zwei Banden;x;100,0;18,6;;30,0;;S jenseits der Skala, geschätzt");
+                                           << QStringLiteral("zwei Banden;x;100,0;18,6;;3,0;;30,0;;S jenseits der Skala, geschätzt");
         QTest::newRow("negative value") << path({{250, 480}, {41, 232}, {202, 24}, {303, 154}, {41, 349}}) << 4
                                         << "drei Banden" << "x" << 0.0
-                                        << QStringLiteral("drei Banden;x;50,0;30,0;20,0;20,0;-10,0;V jenseits der Skala, geschätzt");
+                                        << QStringLiteral("drei Banden;x;50,0;30,0;20,0;0,0;20,0;20,0;-10,0;V jenseits der Skala, geschätzt");
         QTest::newRow("V beyond, correction") << path({{250, 480}, {41, 232}, {202, 24}, {303, 154}, {41, 349}}) << 4
                                               << "drei Banden" << "x" << 3.0
-                                              << QStringLiteral("drei Banden;x;50,0;30,0;23,0;20,0;-10,0;"
-                                                                "Korrektur +3,0 · V jenseits der Skala, geschätzt");
+                                              << QStringLiteral("drei Banden;x;50,0;30,0;20,0;3,0;23,0;20,0;-10,0;"
+                                                                "V jenseits der Skala, geschätzt");
         QTest::newRow("ends at a ball, no V") << path({{250, 480}, {41, 232}, {202, 24}, {303, 154}, {150, 300}}) << 4
                                               << "drei Banden" << "x" << 0.0
-                                              << QStringLiteral("drei Banden;x;50,0;30,0;20,0;20,0;;");
+                                              << QStringLiteral("drei Banden;x;50,0;30,0;20,0;0,0;20,0;20,0;;");
+    }
+
+    // Names a spreadsheet would run as a formula are shown as text; no control character
+    // reaches the terminal. Numbers, a negative one too, stay numbers.
+    void csvCellsStayText_data()
+    {
+        QTest::addColumn<QString>("cushions");
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("cells"); // Banden;Name
+        QTest::newRow("+1+1") << "drei Banden" << "+1+1" << "drei Banden;'+1+1";
+        QTest::newRow("=1+1") << "drei Banden" << "=1+1" << "drei Banden;'=1+1";
+        QTest::newRow("@SUMME(1;2)") << "drei Banden" << "@SUMME(1;2)" << "drei Banden;\"'@SUMME(1;2)\"";
+        QTest::newRow("-cmd") << "drei Banden" << "-cmd|' /C calc'!A0" << "drei Banden;'-cmd|' /C calc'!A0";
+        QTest::newRow("tab first") << "drei Banden" << "\t=1+1" << "drei Banden;' =1+1";
+        QTest::newRow("CR first") << "drei Banden" << "\r=1+1" << "drei Banden;' =1+1";
+        QTest::newRow("ESC") << "drei Banden" << "Ecke\x1b[2J" << "drei Banden;Ecke [2J";
+        QTest::newRow("BEL, line break, DEL, C1") << "drei Banden" << QStringLiteral("a\ab\nc\x7f\u009bd")
+                                                << "drei Banden;a b c  d";
+        QTest::newRow("line separator") << "drei Banden" << QStringLiteral("a\u2028b") << "drei Banden;a b";
+        QTest::newRow("a formula sign later") << "drei Banden" << "Ecke =1+1" << "drei Banden;Ecke =1+1";
+        QTest::newRow("a section like a formula") << "=HYPERLINK(1)" << "Ecke" << "'=HYPERLINK(1);Ecke";
+        QTest::newRow("ESC in the section") << "drei\x1b Banden" << "Ecke" << "drei  Banden;Ecke";
+    }
+    void csvCellsStayText()
+    {
+        QFETCH(QString, cushions);
+        QFETCH(QString, name);
+        QFETCH(QString, cells);
+        const QString line = csvLine(cushions, name, readPath(Worked, 4, std::nullopt), -2.5);
+        QCOMPARE(line, cells + QStringLiteral(";50,0;30,0;20,0;-2,5;17,5;20,0;20,0;"));
     }
     void csv()
     {
@@ -609,7 +647,7 @@ private slots:
         QFETCH(QString, line);
         QCOMPARE(csvLine(cushions, name, readPath(lanes, count, std::nullopt), correction), line);
     }
-    void csvHeaderText() { QCOMPARE(csvHeader(), QStringLiteral("Banden;Name;S;A;S-A;T;V;Hinweis")); }
+    void csvHeaderText() { QCOMPARE(csvHeader(), QStringLiteral("Banden;Name;S;A;S-A;Korrektur;Soll;T;V;Hinweis")); }
 
     void ballCentre_data()
     {

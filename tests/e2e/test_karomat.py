@@ -921,15 +921,17 @@ class E2E(unittest.TestCase):
         box = k.wait_for("^Tischkorrektur$")
         run("xdotool", "windowfocus", "--sync", box, env=k.env, check=False)
         k.key("ctrl+a")
-        k.type("3")
+        # "-2,5" as the guide writes it; the locale here is C, whose comma is no decimal mark.
+        k.key("minus")  # xdotool would take a leading "-" for an option of its own
+        k.type("2,5")
         k.key("Return")
         eventually(lambda: self.assertTrue(k.gone("^Tischkorrektur$")))
         env = {n: v for n, v in k.env.items() if n not in ("DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM")}
         out = subprocess.run([k.exe, "--werte", "--banden", "vier Banden"], env=env, capture_output=True, text=True,
                              timeout=60)
         self.assertEqual(out.returncode, 0, out.stderr)
-        self.assertEqual(out.stdout.splitlines(), ["Banden;Name;S;A;S-A;T;V;Hinweis",
-                                                   "vier Banden;Ecke;50,0;30,0;23,0;20,0;20,0;Korrektur +3,0"])
+        self.assertEqual(out.stdout.splitlines(), ["Banden;Name;S;A;S-A;Korrektur;Soll;T;V;Hinweis",
+                                                   "vier Banden;Ecke;50,0;30,0;20,0;-2,5;17,5;20,0;20,0;"])
         out = subprocess.run([k.exe, "--werte", "--banden", "fünf Banden"], env=env, capture_output=True, text=True,
                              timeout=60)
         self.assertEqual(out.returncode, 2)

@@ -7,6 +7,7 @@
 
 #include <QPainter>
 #include <QProcess>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -38,7 +39,7 @@ private slots:
     void readoutOfAReading()
     {
         const diamond::Reading r = diamond::readPath(Worked, 4, QPointF(250, 480));
-        const Readout shown = readoutOf(r, 3, German);
+        const Readout shown = readoutOf(r, 3);
         QCOMPARE(shown.text, QStringLiteral("S 50 − A 30 = 20 (+3) 23 · gezeichnet 20"));
         QCOMPARE(shown.labels.size(), 4);
         QCOMPARE(shown.labels[0], (ReadoutLabel{r.start->at, QStringLiteral("S 50"), readoutColour::Start}));
@@ -94,7 +95,7 @@ private slots:
         const std::optional<diamond::Aim> aim = diamond::findAim(QPointF(228.1, 434.7), 30, 0);
         QVERIFY(aim);
         Readout r;
-        addAim(r, *aim, 0, German);
+        addAim(r, *aim, 0);
         canvas.setReadout(r);
         const QImage on = canvas.grab().toImage();
         const QLineF line(aim->startPoint, aim->aimPoint);
@@ -165,6 +166,34 @@ private slots:
         QVERIFY(text.waitForFinished());
         const QString words = QString::fromUtf8(text.readAllStandardOutput()).simplified();
         QVERIFY2(words.contains(line), qPrintable(words));
+    }
+
+    // A sheet's numbers have a decimal comma whatever the system's locale; the design file is
+    // read in the locale it was written in.
+    void sheetNumbersUnderEveryLocale_data()
+    {
+        QTest::addColumn<QString>("locale");
+        for (const char *name : {"C", "en_US", "de_DE", "fr_FR"})
+            QTest::newRow(name) << QString::fromLatin1(name);
+    }
+    void sheetNumbersUnderEveryLocale()
+    {
+        QFETCH(QString, locale);
+        const QLocale before;
+        QLocale::setDefault(QLocale(locale));
+        const auto restore = qScopeGuard([&before] { QLocale::setDefault(before); });
+        PiecePlaces pieces = homePlaces();
+        pieces[0] = QPointF(242, 471.5);
+        pieces[1] = QPointF(113.5, 300.25); // between whole pixels: the file holds decimals
+        const QString record = buildDesignRecord(pieces, Worked, 4, QLocale(locale)) + QStringLiteral("(Ecke)");
+        const SheetDesign sheet =
+            sheetsOf({StoredDesign{QStringLiteral("drei Banden"), QStringLiteral("Ecke"), record}}, QLocale(locale), -2.5)
+                .constFirst();
+        QCOMPARE(sheetReadingLine(sheet), QStringLiteral("Diamantsystem: S 50 − A 30 = 20 (−2,5) 17,5 · gezeichnet 20"));
+        const QList<SheetPiece> placed = sheetPieces(sheet.design);
+        QCOMPARE(placed.size(), 2);
+        QCOMPARE(placed[0].place, QStringLiteral("3,2 / 7,0"));
+        QCOMPARE(placed[1].place, QStringLiteral("1,2 / 4,4"));
     }
 };
 

@@ -9,8 +9,10 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QImage>
+#include <QPaintEngine>
 #include <QPainter>
 #include <QProcess>
+#include <QSet>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -29,7 +31,7 @@ const QDate Printed(2025, 3, 14);
 
 SheetDesign sheet(const QString &name, const QString &record, const QString &cushions = Cushions)
 {
-    return {name, cushions, parseDesignRecord(record, cushions, QLocale::c()), 0, QLocale::c()};
+    return {name, cushions, parseDesignRecord(record, cushions, QLocale::c()), 0};
 }
 
 QList<SheetDesign> fiveDesigns()
@@ -54,6 +56,81 @@ QString pdfText(const QString &pdf)
 }
 
 bool dark(QColor c) { return c.red() + c.green() + c.blue() < 3 * 200; }
+
+// A paint device that only notes where each text goes, in its own coordinates. Drawn on paper,
+// a sheet's texts are clipped to their cell, so a text that runs out of it just looks cut; here
+// its whole extent shows.
+class TextRecorder : public QPaintEngine {
+public:
+    struct Text {
+        QString text;
+        QRectF at;
+    };
+    QList<Text> texts;
+    TextRecorder() : QPaintEngine(QPaintEngine::AllFeatures) {}
+    bool begin(QPaintDevice *) override { return true; }
+    bool end() override { return true; }
+    void updateState(const QPaintEngineState &changed) override
+    {
+        if (changed.state() & QPaintEngine::DirtyTransform)
+            m_transform = changed.transform();
+    }
+    void drawTextItem(const QPointF &p, const QTextItem &item) override
+    {
+        const QRectF box(p.x(), p.y() - item.ascent(), item.width(), item.ascent() + item.descent());
+        texts.append({item.text(), m_transform.mapRect(box)});
+    }
+    void drawPixmap(const QRectF &, const QPixmap &, const QRectF &) override {}
+    void drawImage(const QRectF &, const QImage &, const QRectF &, Qt::ImageConversionFlags) override {}
+    void drawPath(const QPainterPath &) override {}
+    void drawPolygon(const QPointF *, int, PolygonDrawMode) override {}
+    void drawLines(const QLineF *, int) override {}
+    void drawEllipse(const QRectF &) override {}
+    void drawRects(const QRectF *, int) override {}
+    void drawPoints(const QPointF *, int) override {}
+    Type type() const override { return QPaintEngine::User; }
+
+private:
+    QTransform m_transform;
+};
+
+class TextPage : public QPaintDevice {
+public:
+    explicit TextPage(QSize size) : m_size(size) {}
+    ~TextPage() override = default;
+    QPaintEngine *paintEngine() const override { return &m_engine; }
+    QList<TextRecorder::Text> texts() const { return m_engine.texts; }
+
+protected:
+    int metric(PaintDeviceMetric metric) const override
+    {
+        switch (metric) {
+        case PdmWidth:
+            return m_size.width();
+        case PdmHeight:
+            return m_size.height();
+        case PdmDepth:
+            return 32;
+        case PdmDevicePixelRatio:
+            return 1;
+        case PdmDevicePixelRatioScaled:
+            return int(QPaintDevice::devicePixelRatioFScale());
+        case PdmNumColors:
+            return INT_MAX;
+        case PdmDpiX:
+        case PdmDpiY:
+        case PdmPhysicalDpiX:
+        case PdmPhysicalDpiY:
+            return 96;
+        default:
+            return 0;
+        }
+    }
+
+private:
+    QSize m_size;
+    mutable TextRecorder m_engine;
+};
 } // namespace
 
 class TestSheet : public QObject {
@@ -192,6 +269,93 @@ private slots:
             const QColor rail = page.pixelColor(QPointF(c.table.left() + 30 * c.tableScale, c.table.center().y()).toPoint());
             QVERIFY2(qAbs(rail.red() - 0x87) < 12 && qAbs(rail.green() - 0x63) < 12, qPrintable(rail.name()));
         }
+    }
+
+    // Four designs a page, with every piece on the table and a long reading line: the legend's
+    // texts and the reading line stay inside their cell, each in its own part, at any resolution.
+    void fourAPageLegendAndReadingStayInTheirCells_data()
+    {
+        QTest::addColumn<QSizeF>("paperMm");
+        QTest::addColumn<double>("mm");
+        const QSizeF a4 = paper(QStringLiteral("A4")), letter = paper(QStringLiteral("Letter"));
+        QTest::newRow("A4, preview, 4 dots a mm") << a4 << 4.0;
+        QTest::newRow("A4, 150 dpi") << a4 << 150 / 25.4;
+        QTest::newRow("A4, 600 dpi") << a4 << 600 / 25.4;
+        QTest::newRow("Letter, 300 dpi") << letter << 300 / 25.4;
+        // Landscape, as the print dialog allows: the cells are low, the legend goes under the table.
+        QTest::newRow("A4 landscape, 300 dpi") << a4.transposed() << 300 / 25.4;
+        QTest::newRow("Letter landscape, 4 dots a mm") << letter.transposed() << 4.0;
+    }
+    void fourAPageLegendAndReadingStayInTheirCells()
+    {
+        QFETCH(QSizeF, paperMm);
+        QFETCH(double, mm);
+        // Every piece on the table; reading lines that need much room: S and A, then a reason
+        // with a place in diamonds, or a long first cushion's.
+        const QString everyPiece = QStringLiteral("{60|60|120|80|180|100|240|120|300|140|360|160|420|180|480|200}");
+        // A description of three lines leaves a landscape cell too low for the legend beside the table.
+        const QString long3 = QStringLiteral("(Alle Bälle und Pins stehen auf dem Tisch, und die Beschreibung "
+                                             "ist so lang, dass sie drei Zeilen füllt und für den Tisch mit der "
+                                             "Aufstellung daneben nicht mehr genug Höhe bleibt, auch nicht auf einem Blatt im Querformat, "
+                                             "wo die Zellen breit sind und eine Zeile viel mehr Wörter fasst als hochkant)");
+        const QString belowZero = everyPiece + QStringLiteral("228|174|41|217;41|217|303|277;303|277|41|337;") + long3;
+        const QString firstTop = everyPiece + QStringLiteral("150|400|100|24;100|24|41|200;41|200|303|400;(y)");
+        QList<SheetDesign> sheets{sheet(QStringLiteral("Unter null"), belowZero, QStringLiteral("zwei Banden")),
+                                  sheet(QStringLiteral("Oben zuerst"), firstTop, QStringLiteral("zwei Banden")),
+                                  sheet(QStringLiteral("Aufbau"), Setup),
+                                  sheet(QStringLiteral("Test1"), Record, QStringLiteral("drei Banden"))};
+        sheets[3].correction = -12.5;
+        QCOMPARE(sheetPieces(sheets[0].design).size(), 8);
+        const QRectF page(QPointF(0, 0), paperMm * mm);
+        const PageParts parts = pageParts(page, mm, 4);
+        for (qsizetype k = 0; k < sheets.size(); ++k) {
+            const QRectF cell = parts.cells[k];
+            const CellParts c = cellParts(cell, mm, 4, sheets[k]);
+            TextPage device(page.size().toSize() + QSize(1, 1));
+            QPainter p(&device);
+            paintSheet(p, cell, sheets[k], mm, 4);
+            p.end();
+            const QList<SheetPiece> pieces = sheetPieces(sheets[k].design);
+            QStringList legend{QStringLiteral("Aufstellung"), QStringLiteral("in Diamanten"),
+                               QStringLiteral("von links / von oben")};
+            for (const SheetPiece &piece : pieces)
+                legend << piece.name << piece.place << sheetPieceGroup(piece.index, 2) << sheetPieceGroup(piece.index, 1);
+            const QString reading = sheetReadingLine(sheets[k]);
+            int legendTexts = 0, readingTexts = 0;
+            const double slack = 0.5; // half a dot of rounding
+            for (const TextRecorder::Text &t : device.texts()) {
+                const QString where = QStringLiteral("%1 „%2“ at %3,%4 %5x%6, cell %7,%8 %9x%10")
+                                          .arg(k)
+                                          .arg(t.text)
+                                          .arg(t.at.x())
+                                          .arg(t.at.y())
+                                          .arg(t.at.width())
+                                          .arg(t.at.height())
+                                          .arg(cell.x())
+                                          .arg(cell.y())
+                                          .arg(cell.width())
+                                          .arg(cell.height());
+                QRectF part;
+                if (t.text == reading) {
+                    part = c.reading;
+                    ++readingTexts;
+                } else if (legend.contains(t.text)) {
+                    part = c.pieces;
+                    ++legendTexts;
+                } else {
+                    continue;
+                }
+                QVERIFY2(cell.adjusted(-slack, -slack, slack, slack).contains(t.at), qPrintable(where));
+                QVERIFY2(part.adjusted(-slack, -slack, slack, slack).contains(t.at), qPrintable(where));
+                QVERIFY2(!t.at.adjusted(slack, slack, -slack, -slack).intersects(c.table), qPrintable(where));
+            }
+            QCOMPARE(readingTexts, 1);
+            QSet<int> groups;
+            for (const SheetPiece &piece : pieces)
+                groups.insert(piece.index == 0 ? 0 : piece.index < 3 ? 1 : 2);
+            QCOMPARE(legendTexts, 3 + int(groups.size()) + 2 * int(pieces.size()));
+        }
+        QVERIFY(sheetReadingLine(sheets[0]).size() > 100); // long enough to need the room
     }
 
     // Pieces at their home places beside the table are neither drawn nor listed; the others are

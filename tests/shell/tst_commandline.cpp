@@ -6,11 +6,14 @@
 #include "support/child.h"
 #include "support/files.h"
 
+#include <QDir>
 #include <QPrinter>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
 #include <sys/resource.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 using namespace karomat;
 using namespace karomat::test;
@@ -21,11 +24,171 @@ const QByteArray Designs = "[zwei Banden]\r\n"
                            "Abc={400|150|180|230|120|90|565|4|565|4|565|4|565|4|565|4}158|408|302|300;302|300|42|120;42|120|237|187;(zwei)\r\n";
 const QString NoValue = QStringLiteral("Nach einer Option fehlt ihr Wert: --designs und --pdf brauchen einen "
                                        "Dateinamen, --banden die Anzahl der Banden, --pro-seite 1, 2 oder 4.");
+// A FIFO where a file is expected: opening it to read would wait for a writer for ever.
+void makeFifo(const QString &path) { QVERIFY(::mkfifo(QFile::encodeName(path).constData(), 0600) == 0); }
+
+// Runs job in a child that a hang cannot keep: at the alarm it dies, and the result says so.
+QString withoutHanging(const std::function<QString()> &job)
+{
+    return inChild(
+        [] {
+            ::alarm(10);
+            return true;
+        },
+        job);
+}
 } // namespace
 
 class TestCommandLine : public QObject {
     Q_OBJECT
+    QTemporaryDir m_config;
+
 private slots:
+    void initTestCase()
+    {
+        // The user's settings (the table correction) in a folder of the test's own.
+        QVERIFY(m_config.isValid());
+        qputenv("XDG_CONFIG_HOME", QFile::encodeName(m_config.path()));
+        QCOMPARE(settingsFilePath(), m_config.filePath(QStringLiteral("Karomat/Karomat.conf")));
+    }
+
+    // Only a finite number within the question's range is taken from the settings file.
+    void correctionFromTheSettingsFile_data()
+    {
+        QTest::addColumn<QByteArray>("file"); // "-": no file
+        QTest::addColumn<double>("correction");
+        QTest::newRow("no file") << QByteArray("-") << 0.0;
+        QTest::newRow("3") << QByteArray("[system]\nkorrektur=3\n") << 3.0;
+        QTest::newRow("-2.5") << QByteArray("[system]\nkorrektur=-2.5\n") << -2.5;
+        QTest::newRow("-2,5 typed by hand") << QByteArray("[system]\r\nkorrektur = -2,5\r\n") << -2.5;
+        QTest::newRow("80") << QByteArray("[system]\nkorrektur=80\n") << 80.0;
+        QTest::newRow("-80") << QByteArray("[system]\nkorrektur=-80\n") << -80.0;
+        QTest::newRow("80.5") << QByteArray("[system]\nkorrektur=80.5\n") << 0.0;
+        QTest::newRow("nan") << QByteArray("[system]\nkorrektur=nan\n") << 0.0;
+        QTest::newRow("inf") << QByteArray("[system]\nkorrektur=inf\n") << 0.0;
+        QTest::newRow("-inf") << QByteArray("[system]\nkorrektur=-inf\n") << 0.0;
+        QTest::newRow("1e308") << QByteArray("[system]\nkorrektur=1e308\n") << 0.0;
+        QTest::newRow("1e+308 as QSettings writes it") << QByteArray("[system]\nkorrektur=1e+308\n") << 0.0;
+        QTest::newRow("words") << QByteArray("[system]\nkorrektur=lang\n") << 0.0;
+        QTest::newRow("another section") << QByteArray("[andere]\nkorrektur=3\n") << 0.0;
+        QTest::newRow("empty") << QByteArray() << 0.0;
+    }
+    void correctionFromTheSettingsFile()
+    {
+        QFETCH(QByteArray, file);
+        QFETCH(double, correction);
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("Karomat.conf"));
+        if (file != "-")
+            writeFile(path, file);
+        QCOMPARE(readCorrection(path), correction);
+        // Through the user's settings file, as --werte and the window read it.
+        QDir(m_config.path()).removeRecursively();
+        if (file != "-") {
+            QVERIFY(QDir().mkpath(m_config.filePath(QStringLiteral("Karomat"))));
+            writeFile(settingsFilePath(), file);
+        }
+        QCOMPARE(storedCorrection(), correction);
+    }
+
+    // A correction written is read back, and the file's other lines stay.
+    void correctionKept_data()
+    {
+        QTest::addColumn<QByteArray>("before"); // "-": no file, nor its folder
+        QTest::addColumn<double>("correction");
+        QTest::addColumn<QByteArray>("after");
+        QTest::newRow("new file and folder") << QByteArray("-") << -2.5 << QByteArray("[system]\r\nkorrektur=-2.5\r\n");
+        QTest::newRow("replaced") << QByteArray("[system]\nkorrektur=3\n") << 1.5 << QByteArray("[system]\nkorrektur=1.5\r\n");
+        QTest::newRow("other lines stay") << QByteArray("[andere]\nx=1\n\n[system]\nkorrektur=nan\nfarbe=rot\n") << 0.0
+                                          << QByteArray("[andere]\nx=1\n\n[system]\nkorrektur=0\r\nfarbe=rot\n");
+    }
+    void correctionKept()
+    {
+        QFETCH(QByteArray, before);
+        QFETCH(double, correction);
+        QFETCH(QByteArray, after);
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("Karomat/Karomat.conf"));
+        if (before != "-") {
+            QVERIFY(QDir(dir.path()).mkdir(QStringLiteral("Karomat")));
+            writeFile(path, before);
+        }
+        QCOMPARE(writeCorrection(path, correction), QString());
+        QCOMPARE(readFile(path), after);
+        QCOMPARE(readCorrection(path), correction);
+    }
+
+    // A FIFO, a folder or a device as the settings file: read as no correction at once, and
+    // a correction to keep is refused with the reason; nothing waits on it.
+    void settingsFileThatIsNoFile_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::newRow("FIFO") << "fifo";
+        QTest::newRow("folder") << "folder";
+        QTest::newRow("link to /dev/zero") << "device";
+        QTest::newRow("link to a FIFO") << "link";
+    }
+    void settingsFileThatIsNoFile()
+    {
+        QFETCH(QString, kind);
+        QDir(m_config.path()).removeRecursively();
+        QVERIFY(QDir().mkpath(m_config.filePath(QStringLiteral("Karomat"))));
+        const QString path = settingsFilePath();
+        if (kind == QLatin1String("fifo"))
+            makeFifo(path);
+        else if (kind == QLatin1String("folder"))
+            QVERIFY(QDir().mkdir(path));
+        else if (kind == QLatin1String("device"))
+            QVERIFY(QFile::link(QStringLiteral("/dev/zero"), path));
+        else {
+            makeFifo(m_config.filePath(QStringLiteral("fifo")));
+            QVERIFY(QFile::link(m_config.filePath(QStringLiteral("fifo")), path));
+        }
+        const QString result = withoutHanging([&] {
+            return QString::number(storedCorrection()) + QLatin1Char('|') + storeCorrection(3) + QLatin1Char('|')
+                   + valuesText(m_config.filePath(QStringLiteral("keine.ini")), QString(), storedCorrection(), QLocale::c());
+        });
+        const QStringList parts = result.split(QLatin1Char('|'));
+        QCOMPARE(parts.size(), 3);
+        QCOMPARE(parts[0], QStringLiteral("0"));
+        QVERIFY2(parts[1].contains(QStringLiteral("keine gewöhnliche Datei")), qPrintable(parts[1]));
+        QVERIFY(parts[2].startsWith(QStringLiteral("Banden;")));
+        QVERIFY(!QFileInfo(path).isFile());
+    }
+
+    // A settings file that cannot be read whole is not written over: what else it holds stays.
+    void settingsFileTooLargeStays()
+    {
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("Karomat.conf"));
+        const QByteArray big = "[system]\nkorrektur=2\n[andere]\nnotiz=" + QByteArray(100 * 1024, 'x') + "\n";
+        writeFile(path, big);
+        QCOMPARE(readCorrection(path), 0.0);
+        QVERIFY(!writeCorrection(path, 5).isEmpty());
+        QCOMPARE(readFile(path), big);
+    }
+
+    // A settings folder the user may not write: the correction is not kept, and that is said.
+    void settingsFolderReadOnly()
+    {
+        QTemporaryDir dir;
+        const QString folder = dir.filePath(QStringLiteral("Karomat"));
+        const QString path = folder + QStringLiteral("/Karomat.conf");
+        QVERIFY(QDir().mkpath(folder));
+        writeFile(path, "[system]\nkorrektur=2\n");
+        QVERIFY(QFile::setPermissions(dir.path(), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner
+                                                      | QFileDevice::ReadOther | QFileDevice::ExeOther));
+        QVERIFY(QFile::setPermissions(folder, QFileDevice::ReadOwner | QFileDevice::ExeOwner | QFileDevice::ReadOther
+                                                  | QFileDevice::ExeOther));
+        QVERIFY(QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadOther));
+        const QString result = asUnprivileged(
+            [&] { return writeCorrection(path, 5) + QLatin1Char('|') + QString::number(readCorrection(path)); });
+        QFile::setPermissions(folder, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+        QVERIFY2(result.endsWith(QStringLiteral("|2")), qPrintable(result));
+        QVERIFY2(result.size() > 2, qPrintable(result)); // a reason before the bar
+        QCOMPARE(readFile(path), QByteArray("[system]\nkorrektur=2\n"));
+    }
+
     void fields_data()
     {
         QTest::addColumn<QStringList>("arguments");
@@ -162,7 +325,7 @@ private slots:
         QFETCH(QString, title);
         QList<SheetDesign> sheets;
         for (int i = 0; i < designs; ++i)
-            sheets.append({QStringLiteral("D%1").arg(i), QStringLiteral("zwei Banden"), {}, 0, QLocale::c()});
+            sheets.append({QStringLiteral("D%1").arg(i), QStringLiteral("zwei Banden"), {}, 0});
         QPrinter printer;
         printer.setOutputFormat(pdf ? QPrinter::PdfFormat : QPrinter::NativeFormat);
         printer.setOutputFileName(pdf ? QStringLiteral("/tmp/b.pdf") : QString());
@@ -246,26 +409,22 @@ private slots:
         QTest::addColumn<QString>("cushions");
         QTest::addColumn<double>("correction");
         QTest::addColumn<QString>("output");
-        const QString header = QStringLiteral("Banden;Name;S;A;S-A;T;V;Hinweis\n");
-        const QString two = QStringLiteral("zwei Banden;Abc;;;;;;Weniger als drei Banden\n"
-                                           "zwei Banden;Test1;;;;;;Weniger als drei Banden\n");
+        const QString header = QStringLiteral("Banden;Name;S;A;S-A;Korrektur;Soll;T;V;Hinweis\n");
+        const auto two = [](const char *correction) {
+            return QStringLiteral("zwei Banden;Abc;;;;%1;;;;Weniger als drei Banden\n"
+                                  "zwei Banden;Test1;;;;%1;;;;Weniger als drei Banden\n")
+                .arg(QLatin1String(correction));
+        };
         // "Ball" ends at a ball in the open: no V, but the sum; "Lang" is too long to be read.
-        QTest::newRow("all") << QString() << 0.0
-                             << header + two
-                                    + QStringLiteral("drei Banden;Ball;50,0;30,0;20,0;20,0;;\n"
-                                                     "drei Banden;Ecke;50,0;30,0;20,0;20,0;20,0;\n"
-                                                     "drei Banden;Lang;;;;;;zu lang, übersprungen\n");
-        QTest::newRow("all, +3") << QString() << 3.0
-                                 << header + two
-                                        + QStringLiteral("drei Banden;Ball;50,0;30,0;23,0;20,0;;Korrektur +3,0\n"
-                                                         "drei Banden;Ecke;50,0;30,0;23,0;20,0;20,0;Korrektur +3,0\n"
-                                                         "drei Banden;Lang;;;;;;zu lang, übersprungen\n");
-        QTest::newRow("drei Banden, −2,5") << QStringLiteral("drei Banden") << -2.5
-                                           << header
-                                                  + QStringLiteral("drei Banden;Ball;50,0;30,0;17,5;20,0;;Korrektur -2,5\n"
-                                                                   "drei Banden;Ecke;50,0;30,0;17,5;20,0;20,0;"
-                                                                   "Korrektur -2,5\n"
-                                                                   "drei Banden;Lang;;;;;;zu lang, übersprungen\n");
+        const auto three = [](const char *correction, const char *soll) {
+            return QStringLiteral("drei Banden;Ball;50,0;30,0;20,0;%1;%2;20,0;;\n"
+                                  "drei Banden;Ecke;50,0;30,0;20,0;%1;%2;20,0;20,0;\n"
+                                  "drei Banden;Lang;;;;%1;;;;zu lang, übersprungen\n")
+                .arg(QLatin1String(correction), QLatin1String(soll));
+        };
+        QTest::newRow("all") << QString() << 0.0 << header + two("0,0") + three("0,0", "20,0");
+        QTest::newRow("all, +3") << QString() << 3.0 << header + two("3,0") + three("3,0", "23,0");
+        QTest::newRow("drei Banden, −2,5") << QStringLiteral("drei Banden") << -2.5 << header + three("-2,5", "17,5");
         QTest::newRow("vier Banden: none") << QStringLiteral("vier Banden") << 0.0 << header;
     }
     void valuesOfASmallFile()
@@ -291,6 +450,29 @@ private slots:
         QCOMPARE(writeValues(ini, cushions, correction, QLocale::c(), out), 0);
         std::fclose(out);
         QCOMPARE(readFile(QString::fromLocal8Bit(outPath)), output.toUtf8());
+    }
+
+    // A club's file may name designs anything: no name runs as a formula in a spreadsheet, and
+    // no control character in it reaches the terminal.
+    void valuesOfStrangeNames()
+    {
+        QTemporaryDir dir;
+        const QString ini = dir.filePath(QStringLiteral("Verein.ini"));
+        const QByteArray record = "{472|242|510|2|530|2|565|4|565|4|565|4|565|4|565|4}"
+                                  "250|480|41|232;41|232|202|24;202|24|303|154;303|154|41|543;()";
+        QByteArray file = "[drei Banden]\r\n";
+        for (const QByteArray &name : {QByteArray("+1+1"), QByteArray("@SUMME(1;2)"), QByteArray("-cmd|' /C calc'!A0"),
+                                      QByteArray("Ecke\x1b]0;title\x07")})
+            file += name + "=" + record + "\r\n";
+        writeFile(ini, file);
+        const QString text = valuesText(ini, QStringLiteral("drei Banden"), 0, QLocale::c());
+        QStringList names;
+        for (const QString &line : text.split(QLatin1Char('\n'), Qt::SkipEmptyParts).mid(1))
+            names << line.section(QLatin1Char(';'), 1, -9);
+        names.sort();
+        QCOMPARE(names, (QStringList{"\"'@SUMME(1;2)\"", "\"Ecke ]0;title \"", "'+1+1", "'-cmd|' /C calc'!A0"}));
+        for (const QChar c : text)
+            QVERIFY2(c == QLatin1Char('\n') || c.unicode() >= 0x20, qPrintable(QString::number(c.unicode())));
     }
 
     // --pdf: the exit code says what happened; an older file stays unless a whole PDF replaces it.

@@ -1,14 +1,20 @@
 // The diamond readout in the main window, driven with real keys: F6 shows and hides it for the
 // shown or recorded path, Ctrl+F6 sets the table correction (kept in the settings), Shift+F6
 // finds an aim line from the white ball; while it is off the table looks as it always did.
+#include "base/numbers.h"
 #include "shell/values.h"
 #include "support/paths.h"
 #include "support/fixture.h"
 
 #include <QApplication>
+#include <QDialog>
+#include <QKeyEvent>
+#include <QScopeGuard>
 #include <QRadioButton>
 #include <QSettings>
 #include <QStandardPaths>
+#include <sys/stat.h>
+#include <unistd.h>
 
 using namespace karomat;
 using namespace karomat::test;
@@ -229,6 +235,126 @@ private slots:
         QCOMPARE(next.questions[0].value, kept);
     }
 
+    // Ctrl+F6 and Shift+F6 through the program's own question, in every locale: "-2,5" as the
+    // guide writes it, or with a point, is the number kept and shown with a comma.
+    void questionsTakeACommaOrAPoint_data()
+    {
+        QTest::addColumn<QString>("locale");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<double>("kept");
+        QTest::addColumn<QString>("text");
+        const QString minusTwoAndAHalf = QStringLiteral("S 50 − A 30 = 20 (−2,5) 17,5 · gezeichnet 20");
+        for (const char *l : {"C", "en_US", "de_DE"}) {
+            const QString locale = QString::fromLatin1(l);
+            QTest::addRow("%s: -2,5", l) << locale << "-2,5" << -2.5 << minusTwoAndAHalf;
+            QTest::addRow("%s: -2.5", l) << locale << "-2.5" << -2.5 << minusTwoAndAHalf;
+            QTest::addRow("%s: 1,5", l) << locale << "1,5" << 1.5
+                                        << QStringLiteral("S 50 − A 30 = 20 (+1,5) 21,5 · gezeichnet 20");
+        }
+    }
+    void questionsTakeACommaOrAPoint()
+    {
+        QFETCH(QString, locale);
+        QFETCH(QString, typed);
+        QFETCH(double, kept);
+        QFETCH(QString, text);
+        const QLocale before;
+        QLocale::setDefault(QLocale(locale));
+        const auto restore = qScopeGuard([&before] { QLocale::setDefault(before); });
+        Window w;
+        w.f().services().askNumber = nullptr;
+        QString answer = typed;
+        w.f().services().runDialog = [&answer](QDialog &d) {
+            auto *box = d.findChild<NumberBox *>(QStringLiteral("number"));
+            QVERIFY(box);
+            box->selectAll();
+            QTest::keyClicks(box, answer);
+            d.accept();
+        };
+        placeBall(w.f(), {250, 480});
+        showDesign(w.f(), Worked);
+        press(w.f());
+        press(w.f(), Qt::ControlModifier);
+        QCOMPARE(shownText(w.f()), text);
+        QCOMPARE(storedCorrection(), kept);
+
+        // The wanted arrival the same way: 30 less the correction, typed with a comma or a point.
+        answer = decimalText(30 + kept, 1);
+        if (typed.contains(QLatin1Char('.')))
+            answer.replace(QLatin1Char(','), QLatin1Char('.'));
+        press(w.f());
+        placeBall(w.f(), {228.1, 434.7});
+        press(w.f(), Qt::ShiftModifier);
+        QVERIFY(w.f().aimShown());
+        QCOMPARE(w.f().table->readout()->labels[2].text, QStringLiteral("→ T ") + decimalText(30 + kept, 1));
+    }
+
+    // The window with a settings file of its own: what it holds is read only when it is a
+    // finite number in range, a FIFO there never blocks F6 or Ctrl+F6, and a correction that
+    // cannot be kept holds in this run and is said to be lost for the next.
+    void settingsFileFaults_data()
+    {
+        QTest::addColumn<QString>("kind"); // file, fifo, blocked folder
+        QTest::addColumn<QByteArray>("contents");
+        QTest::addColumn<double>("offered");
+        QTest::addColumn<QString>("notice"); // a part of it; "" for none
+        QTest::newRow("3 kept") << "file" << QByteArray("[system]\nkorrektur=3\n") << 3.0 << QString();
+        QTest::newRow("nan") << "file" << QByteArray("[system]\nkorrektur=nan\n") << 0.0 << QString();
+        QTest::newRow("inf") << "file" << QByteArray("[system]\nkorrektur=inf\n") << 0.0 << QString();
+        QTest::newRow("1e308") << "file" << QByteArray("[system]\nkorrektur=1e308\n") << 0.0 << QString();
+        QTest::newRow("-81") << "file" << QByteArray("[system]\nkorrektur=-81\n") << 0.0 << QString();
+        QTest::newRow("FIFO") << "fifo" << QByteArray() << 0.0 << QStringLiteral("keine gewöhnliche Datei");
+        QTest::newRow("its folder is a file") << "blocked folder" << QByteArray() << 0.0
+                                              << QStringLiteral("kann nicht angelegt werden");
+    }
+    void settingsFileFaults()
+    {
+        QFETCH(QString, kind);
+        QFETCH(QByteArray, contents);
+        QFETCH(double, offered);
+        QFETCH(QString, notice);
+        QTemporaryDir dir;
+        QString path = dir.filePath(QStringLiteral("Karomat.conf"));
+        if (kind == QLatin1String("file")) {
+            QFile file(path);
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            file.write(contents);
+        } else if (kind == QLatin1String("fifo")) {
+            QVERIFY(::mkfifo(QFile::encodeName(path).constData(), 0600) == 0);
+        } else {
+            QFile file(dir.filePath(QStringLiteral("Karomat")));
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            path = file.fileName() + QStringLiteral("/Karomat.conf");
+        }
+        // A read that blocks ends the test here, not at the test run's time limit.
+        ::alarm(60);
+        const auto quiet = qScopeGuard([] { ::alarm(0); });
+        Window w;
+        w.f().services().settingsFile = path;
+        placeBall(w.f(), {250, 480});
+        showDesign(w.f(), Worked);
+        press(w.f());
+        QCOMPARE(shownText(w.f()), offered == 0 ? WorkedLine
+                                                : QStringLiteral("S 50 − A 30 = 20 (+3) 23 · gezeichnet 20"));
+        w.answers.push_back(5);
+        press(w.f(), Qt::ControlModifier);
+        QCOMPARE(w.questions.size(), 1);
+        QCOMPARE(w.questions[0].value, offered);
+        // The new correction holds in this run, kept or not.
+        QCOMPARE(shownText(w.f()), QStringLiteral("S 50 − A 30 = 20 (+5) 25 · gezeichnet 20"));
+        if (notice.isEmpty()) {
+            QCOMPARE(w.dialogs.total(), 0);
+            QCOMPARE(readCorrection(path), 5.0);
+        } else {
+            QCOMPARE(w.dialogs.notices.size(), 1);
+            QVERIFY2(w.dialogs.notices[0].startsWith(QStringLiteral("Die Tischkorrektur gilt nur, bis Karomat beendet "
+                                                                    "wird: sie konnte nicht gespeichert werden.")),
+                     qPrintable(w.dialogs.notices[0]));
+            QVERIFY2(w.dialogs.notices[0].contains(notice), qPrintable(w.dialogs.notices[0]));
+            QCOMPARE(readCorrection(path), 0.0);
+        }
+    }
+
     void shiftF6FindsTheAim_data()
     {
         QTest::addColumn<QPointF>("ball");
@@ -362,6 +488,46 @@ private slots:
         QCOMPARE(w.dialogs.notices, QStringList{notice});
         QVERIFY(!w.f().aimShown());
         QVERIFY(!w.f().table->readout());
+    }
+
+    // Holding F6 down: the key repeats, but only its first press counts; so with Ctrl and Shift.
+    void heldF6CountsOnce_data()
+    {
+        QTest::addColumn<int>("modifiers");
+        QTest::newRow("F6") << int(Qt::NoModifier);
+        QTest::newRow("Ctrl+F6") << int(Qt::ControlModifier);
+        QTest::newRow("Shift+F6") << int(Qt::ShiftModifier);
+    }
+    void heldF6CountsOnce()
+    {
+        QFETCH(int, modifiers);
+        const auto held = Qt::KeyboardModifiers(modifiers);
+        Window w;
+        placeBall(w.f(), {228.1, 434.7});
+        showDesign(w.f(), Worked);
+        w.answers = {3.0, 30.0, 4.0, 31.0};
+        QWidget *target = QApplication::focusWidget() ? QApplication::focusWidget() : &w.f();
+        const auto send = [&](QEvent::Type type, bool repeated) {
+            QKeyEvent key(type, Qt::Key_F6, held, QString(), repeated);
+            QApplication::sendEvent(target, &key);
+        };
+        send(QEvent::KeyPress, false);
+        const bool shown = w.f().readoutShown(), aim = w.f().aimShown();
+        const qsizetype asked = w.questions.size();
+        const std::optional<Readout> drawn = w.f().table->readout();
+        for (int i = 0; i < 5; ++i) { // X sends a release before each repeated press
+            send(QEvent::KeyRelease, true);
+            send(QEvent::KeyPress, true);
+        }
+        send(QEvent::KeyRelease, false);
+        QCOMPARE(w.f().readoutShown(), shown);
+        QCOMPARE(w.f().aimShown(), aim);
+        QCOMPARE(w.questions.size(), asked);
+        QCOMPARE(w.f().table->readout(), drawn);
+        QCOMPARE(w.dialogs.total(), 0);
+        // The next press of its own counts again.
+        send(QEvent::KeyPress, false);
+        QVERIFY(w.f().readoutShown() != shown || w.f().aimShown() != aim || w.questions.size() != asked);
     }
 
     // F1 to F5 still choose the segment; F6 chooses none.
