@@ -198,7 +198,7 @@ measure_start() {
         read -r first last _ _ _ rss _ <<<"$reply"
         record "start.$p.$s" "$first"
         record "drawn.$p.$s" "$last"
-        record "rss.$p.$s" "$((rss / 1024))"
+        record "rss.$p.$s" "$(awk -v k="$rss" 'BEGIN { printf "%.1f", k / 1024 }')"
       done
     done
   done
@@ -212,8 +212,8 @@ report_start() {
       "$(summary 1 <"$(fig start.bare.$s)")" "$(ratio "$(fig start.karomat.$s)" "$(fig start.bare.$s)")"
     line "%-34s %-24s %-24s %s" "last drawing of the start, scale $s" "$(summary 1 <"$(fig drawn.karomat.$s)")" \
       "$(summary 1 <"$(fig drawn.bare.$s)")" "$(ratio "$(fig drawn.karomat.$s)" "$(fig drawn.bare.$s)")"
-    line "%-34s %-24s %-24s %s" "resident memory 2 s later, scale $s" "$(summary 0 <"$(fig rss.karomat.$s)")" \
-      "$(summary 0 <"$(fig rss.bare.$s)")" "$(ratio "$(fig rss.karomat.$s)" "$(fig rss.bare.$s)")"
+    line "%-34s %-24s %-24s %s" "resident memory 2 s later, scale $s" "$(summary 1 <"$(fig rss.karomat.$s)")" \
+      "$(summary 1 <"$(fig rss.bare.$s)")" "$(ratio "$(fig rss.karomat.$s)" "$(fig rss.bare.$s)")"
   done
 }
 
