@@ -52,9 +52,10 @@ if [ ! -f "$build/CMakeCache.txt" ] || ! grep -q '^KAROMAT_BUILD_BENCH:BOOL=ON' 
   cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DKAROMAT_BUILD_BENCH=ON >/dev/null
 fi
 cmake --build "$build" --target Karomat barewindow >/dev/null
-karomat=$root/$build/Karomat
-bare=$root/$build/bench/barewindow
-xprobe=$root/$build/bench/xprobe
+case $build in /*) ;; *) build=$root/$build ;; esac
+karomat=$build/Karomat
+bare=$build/bench/barewindow
+xprobe=$build/bench/xprobe
 if [ ! -x "$xprobe" ] || [ bench/xprobe.c -nt "$xprobe" ]; then
   mkdir -p "$(dirname "$xprobe")"
   cc -O2 -o "$xprobe" bench/xprobe.c -lX11 -lXtst -lXdamage -lXfixes
