@@ -1,13 +1,17 @@
-// A club's design file at 1,000, 10,000 and 100,000 designs in four sections, in Windows-1252
-// with German names and descriptions. The window's clicks are measured against its own floor, a
-// click that only repaints the table; reading one design against reading the file once; sheets
-// of 1,000 designs from a big file against the same from a file of 1,000; and the peak memory
-// of a read against the file's size.
+// A club's design file of 1,000, 10,000 and 100,000 designs, a quarter under each of the four
+// cushion counts, in Windows-1252 with German names and descriptions. Each name carries both
+// counts: "file" the designs in the file, and "listed" those under the count a click works on
+// (a quarter of the file) or "pasted" those a paste brings.
 //
-//   BM_Floor / BM_ChooseCount / BM_ShowDesign / BM_Delete / BM_FirstPasteQuestion: per click,
-//     "shown" being the window's first repaint after it.
+//   BM_Floor / BM_ChooseCount / BM_ShowDesign / BM_Delete: a click's handler called directly
+//     in this process, then the window repainted at once (on Qt's offscreen platform when no
+//     DISPLAY is set); no input event is delivered and no window system is waited for. What a
+//     player waits for, from the X event to the last drawing the X server sees, is measured by
+//     scripts/bench_player.sh.
+//   BM_FirstPasteQuestion: Ctrl+V of designs whose names the file holds, until the first
+//     question is asked.
 //   BM_ReadFileOnce / BM_ReadOneDesign: the file's bytes alone, then one design's record.
-//   BM_Sheets/<designs in file>: the sheets of the 1,000 designs under "zwei Banden".
+//   BM_Sheets/file:<designs in file>: the sheets of the 1,000 designs under "zwei Banden".
 //   BM_ReadPeak: counter "peak_per_file" = extra resident memory of one read / file size.
 #include "quiet.h"
 #include "editor/sheet.h"
@@ -26,6 +30,7 @@
 #include <QPainter>
 #include <QProcess>
 #include <QTemporaryDir>
+#include <algorithm>
 #include <benchmark/benchmark.h>
 #include <chrono>
 #include <cstdio>
@@ -123,7 +128,7 @@ void choose(karomat::Form1 &f, int section)
     f.cmbBandenAnz_Click();
 }
 
-// Until the window has shown what the click changed.
+// The events the click left handled, and the window repainted at once.
 void shown(karomat::Form1 &f)
 {
     QApplication::processEvents();
@@ -192,13 +197,16 @@ void BM_Delete(benchmark::State &state)
     w.dialogs.yes = false;
 }
 
-// Ctrl+V of 1,000 designs whose names the file holds, until the first question is asked.
+// The designs a paste brings: those under "zwei Banden" (every fourth, from 1), at most 1,000.
+int pastedFrom(int n) { return std::min(n / 4, 1000); }
+
+// Ctrl+V of pastedFrom(n) designs whose names the file holds, until the first question is asked.
 void BM_FirstPasteQuestion(benchmark::State &state)
 {
     const int n = int(state.range(0));
     Window &w = window(n);
     QString text = QStringLiteral("[zwei Banden]\n");
-    for (int i = 1; i < n && i < 4000; i += 4)
+    for (int i = 1; i < 4 * pastedFrom(n); i += 4)
         text += nameFor(i) + QLatin1Char('=') + QString::fromLatin1(recordFor(1, i)) + QLatin1Char('\n');
     for (auto _ : state) {
         w.dialogs.questions = 0;
@@ -312,18 +320,39 @@ void BM_ReadPeak(benchmark::State &state)
     state.counters["peak_per_file"] = ratio;
 }
 
+// The names say how many designs the file holds, and for a click how many it lists or pastes.
+void fileSizes(benchmark::internal::Benchmark *b)
+{
+    for (int n : {1000, 10000, 100000})
+        b->Arg(n);
+    b->ArgNames({"file"})->Unit(benchmark::kMillisecond);
+}
+
+void listed(benchmark::internal::Benchmark *b)
+{
+    for (int n : {1000, 10000, 100000})
+        b->Args({n, n / 4});
+    b->ArgNames({"file", "listed"})->Unit(benchmark::kMillisecond);
+}
+
+void pasted(benchmark::internal::Benchmark *b)
+{
+    for (int n : {1000, 10000, 100000})
+        b->Args({n, pastedFrom(n)});
+    b->ArgNames({"file", "pasted"})->Unit(benchmark::kMillisecond);
+}
+
 } // namespace
 
-#define SIZES ->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond)
-BENCHMARK(BM_Floor) SIZES;
-BENCHMARK(BM_ChooseCount) SIZES;
-BENCHMARK(BM_ShowDesign) SIZES;
-BENCHMARK(BM_Delete) SIZES->Iterations(10);
-BENCHMARK(BM_FirstPasteQuestion) SIZES->UseManualTime()->Iterations(5);
-BENCHMARK(BM_ReadFileOnce) SIZES;
-BENCHMARK(BM_ReadOneDesign) SIZES;
-BENCHMARK(BM_Sheets)->Arg(1000)->Arg(100000)->Unit(benchmark::kMillisecond)->Iterations(2);
-BENCHMARK(BM_ReadPeak) SIZES->Iterations(1);
+BENCHMARK(BM_Floor)->Apply(fileSizes);
+BENCHMARK(BM_ChooseCount)->Apply(listed);
+BENCHMARK(BM_ShowDesign)->Apply(listed);
+BENCHMARK(BM_Delete)->Apply(listed)->Iterations(10);
+BENCHMARK(BM_FirstPasteQuestion)->Apply(pasted)->UseManualTime()->Iterations(5);
+BENCHMARK(BM_ReadFileOnce)->Apply(fileSizes);
+BENCHMARK(BM_ReadOneDesign)->Apply(fileSizes);
+BENCHMARK(BM_Sheets)->Arg(1000)->Arg(100000)->ArgNames({"file"})->Unit(benchmark::kMillisecond)->Iterations(2);
+BENCHMARK(BM_ReadPeak)->Apply(fileSizes)->Iterations(1);
 
 int main(int argc, char **argv)
 {

@@ -1,6 +1,10 @@
-// ShowOverlayAt with the repaint of the table, against the floor of one copy of the clean table,
-// at the scale factors 1 and 2: the run at 1 starts itself again at 2 (QT_SCALE_FACTOR is read
-// once, when the application starts), and the names carry the factor.
+// The overlay's own work for one pointer position: ShowOverlayAt called directly, with the
+// table's immediate repaint of where the overlay was and is (on Qt's offscreen platform when no
+// DISPLAY is set), against the floor of one copy of the clean table; at the scale factors 1 and
+// 2: the run at 1 starts itself again at 2 (QT_SCALE_FACTOR is read once, when the application
+// starts), and the names carry the factor. No pointer event is delivered and no window system
+// is waited for: what following the pointer costs a player, moves sent as X events and the
+// program's CPU time per move, is measured by scripts/bench_player.sh.
 #include "quiet.h"
 #include "shell/form1.h"
 

@@ -17,7 +17,7 @@ if [ "${1:-run}" = test ]; then
   packages+=(
     zlib1g-dev libbenchmark-dev
     clang libclang-rt-14-dev
-    xvfb xauth xdotool xclip x11-utils imagemagick python3
+    xvfb xauth xdotool xclip x11-utils imagemagick python3 libxdamage-dev libxtst-dev
     desktop-file-utils appstream poppler-utils
   )
 fi
