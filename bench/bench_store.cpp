@@ -1,6 +1,7 @@
 // The design file operations on a file of 10,000 designs, and listing against Python's
 // configparser reading the same file.
 #include "store/designfile.h"
+#include "store/listorder.h"
 #include "store/transfer.h"
 
 #include <QFile>
@@ -48,6 +49,45 @@ void BM_ListDesigns(benchmark::State &state)
     for (auto _ : state)
         benchmark::DoNotOptimize(ReadDesignNames(path, Sections[3]).names.size());
     state.counters["bytes"] = double(QFile(path).size());
+}
+
+// The list's order of 100,000 names of a club (most with an umlaut or ß), the first time and
+// again, as after a save: the second listing reuses the sort keys of the first.
+QStringList clubNames()
+{
+    const QStringList stems = {QStringLiteral("Übung"), QStringLiteral("Abstoß"), QStringLiteral("Zweibänder"),
+                               QStringLiteral("Kreuz"), QStringLiteral("Mäander"), QStringLiteral("Öffnung"),
+                               QStringLiteral("Fächer"), QStringLiteral("Rückläufer")};
+    QStringList names;
+    for (int i = 0; i < 100000; ++i)
+        names << stems[(i * 7919) % 8] + QString::number((qint64(i) * 104729) % 100000);
+    return names;
+}
+
+void BM_ListOrderFirst(benchmark::State &state)
+{
+    const QStringList names = clubNames();
+    int round = 0;
+    for (auto _ : state) {
+        // New names each round: no key is known yet.
+        state.PauseTiming();
+        QStringList fresh = names;
+        for (QString &n : fresh)
+            n += QString::number(round);
+        ++round;
+        state.ResumeTiming();
+        benchmark::DoNotOptimize(karomat::inListOrder(fresh).size());
+    }
+    state.counters["names"] = double(names.size());
+}
+
+void BM_ListOrderAgain(benchmark::State &state)
+{
+    const QStringList names = clubNames();
+    karomat::inListOrder(names);
+    for (auto _ : state)
+        benchmark::DoNotOptimize(karomat::inListOrder(names).size());
+    state.counters["names"] = double(names.size());
 }
 
 void BM_ReadIniValue(benchmark::State &state)
@@ -147,6 +187,8 @@ void BM_ConfigParserList(benchmark::State &state)
 } // namespace
 
 BENCHMARK(BM_ListDesigns)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ListOrderFirst)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_ListOrderAgain)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ReadIniValue)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_WriteIniValueReplace)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_WriteIniValueAdd)->Unit(benchmark::kMillisecond);

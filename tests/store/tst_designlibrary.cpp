@@ -49,8 +49,9 @@ private slots:
     // among plain names and mixed with names of umlauts, punctuation and other letters.
     void listOrderIsTheCollators()
     {
-        const QStringList alphabet = {"a", "B", "z", "Z", "0", "9", "ä", "Ö", "ß", "_", "-", ".", "é", "Ł", "{", "~"};
-        QStringList names = {QString(), QStringLiteral("a"), QStringLiteral("A")};
+        const QStringList alphabet = {"a", "B", "z", "Z", "0", "9", "ä", "Ä", "ö", "Ö", "ü", "Ü", "ß", "s", "S", "u", "_", "-", ".", " ", "é", "Ł", "{", "~"};
+        // ß is ss with a mark of its own; an umlaut is its letter with a mark.
+        QStringList names = {QString(), "a", "A", "SÖßu", "SÖSSÜ", "Maße", "Masse", "Mäße", "masse", "Mässe", "uß", "üss"};
         quint32 seed = 12345;
         for (int i = 0; i < 3000; ++i) {
             QString name;
