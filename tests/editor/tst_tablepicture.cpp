@@ -18,9 +18,10 @@ Q_DECLARE_METATYPE(const karomat::geometry::Scale *)
 
 namespace {
 
-// The bottom right diagonal runs from the cloth's corner at 45°; the two grey lines meet 1.4 px
-// beside it, where the rails are 10 and 12 pixels wide.
-constexpr double CornerSlack = 1.5;
+// The grey 50's diagonal runs from the cloth's corner at 45°; the two grey lines meet 1.4 px
+// beside it, the rails being 10 and 12 pixels wide there. Every other mark points at its place.
+bool greyCorner(const Scale &scale, const Tick &tick) { return scale.colour == ScaleColour::Grey && tick.value == 50; }
+constexpr double GreyCornerMiss = 1.5;
 
 struct Picture {
     QString name;
@@ -164,9 +165,8 @@ private slots:
         const Tick &tick = scale->ticks[std::size_t(index)];
         const QPointF at = scale->pointAt(tick.at);
 
-        // A mark across the scale lies at the very place; a slanted one at a corner points there.
-        const bool across = scale->positionOf(tick.mark.p1()) == scale->positionOf(tick.mark.p2());
-        QVERIFY2(distance(at, tick.mark) <= (across ? 0 : CornerSlack),
+        // The mark, across the scale or slanted into a corner, points at the place.
+        QVERIFY2(distance(at, tick.mark) <= (greyCorner(*scale, tick) ? GreyCornerMiss : 1e-9),
                  qPrintable(QStringLiteral("%1 from the mark").arg(distance(at, tick.mark))));
 
         for (const Picture &picture : m_pictures) {
