@@ -80,15 +80,27 @@ Ink inkAcross(const Picture &picture, const QLineF &mark)
     return {dark > 0 ? weighted / dark : 1e9, depth};
 }
 
-// The darkest pixel within 3 table pixels of a number's centre.
-double darkestNear(const Picture &picture, QPointF centre)
+// How far the ink of a number lies from where its centre should be, in table pixels: the middle
+// of the pixels darker than any strip (weighted by their darkness) in a box round the number that
+// the marks beside it do not reach. Letters are centred by their advance, not by their ink.
+constexpr double InkBelow = 110;
+std::optional<QPointF> numberOffset(const Picture &picture, QPointF centre)
 {
-    double darkest = 255;
-    const QRect box = QRectF((centre - QPointF(3, 3)) * picture.ratio, QSizeF(6, 6) * picture.ratio).toRect();
-    for (int y = box.top(); y <= box.bottom(); ++y)
-        for (int x = box.left(); x <= box.right(); ++x)
-            darkest = std::min(darkest, lightness(picture.image.pixel(x, y)));
-    return darkest;
+    const QRect box = QRectF((centre - QPointF(4.5, 3.5)) * picture.ratio, QSizeF(9, 7) * picture.ratio).toRect();
+    double dark = 0;
+    QPointF weighted;
+    for (int y = box.top(); y <= box.bottom(); ++y) {
+        for (int x = box.left(); x <= box.right(); ++x) {
+            const double d = InkBelow - lightness(picture.image.pixel(x, y));
+            if (d > 0) {
+                dark += d;
+                weighted += (QPointF(x, y) + QPointF(0.5, 0.5)) / picture.ratio * d;
+            }
+        }
+    }
+    if (dark == 0)
+        return std::nullopt;
+    return weighted / dark - centre;
 }
 
 // What the readout reads on this scale off a path of the system whose line runs through the
@@ -175,8 +187,10 @@ private slots:
             QVERIFY2(ink.depth >= 12 && std::abs(ink.offset) <= 0.5 / picture.ratio,
                      qPrintable(QStringLiteral("%1: ink %2 off the mark, %3 dark")
                                     .arg(picture.name).arg(ink.offset).arg(ink.depth)));
-            // Every strip is lighter than a number's ink.
-            QVERIFY2(darkestNear(picture, tick.label) < 100, qPrintable(picture.name + QStringLiteral(": no number")));
+            const std::optional<QPointF> number = numberOffset(picture, tick.label);
+            QVERIFY2(number, qPrintable(picture.name + QStringLiteral(": no number")));
+            QVERIFY2(std::abs(number->x()) <= 1.25 && std::abs(number->y()) <= 1.25,
+                     qPrintable(QStringLiteral("%1: number %2, %3 off").arg(picture.name).arg(number->x()).arg(number->y())));
         }
 
         const diamond::Value direct = diamond::readScale(*scale, at);
