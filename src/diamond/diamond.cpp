@@ -14,64 +14,51 @@ namespace karomat::diamond {
 
 namespace {
 
-// Cushion noses: where a ball's path meets a rail.
-constexpr double NoseLeft = 41, NoseRight = 303, NoseTop = 24, NoseBottom = 543;
-// Mirror axes: the noses swap places (344 − 41 = 303, 567 − 24 = 543).
-constexpr double MirrorX = NoseLeft + NoseRight, MirrorY = NoseTop + NoseBottom;
-// Diamond lines the start and aim values are read on, outside the cushions.
-constexpr double StartRightX = 313, StartBottomY = 555, AimX = 30;
-// Diamonds along the rails, from the top and from the left.
-constexpr double LongDiamond = (NoseBottom - NoseTop) / 8, ShortDiamond = (NoseRight - NoseLeft) / 4;
-// The white ball (piece 0) is 16 x 17 pixels and waits at Left 2 beside the table; restated here
-// because the editor, which owns the pieces, is not below this folder.
-constexpr double BallHalfWidth = 8, BallHalfHeight = 8.5, BallHomeLeft = 2;
+using geometry::NoseBottom;
+using geometry::NoseLeft;
+using geometry::NoseRight;
+using geometry::NoseTop;
 // A reading this close beyond a scale's end still counts as the end: click noise, not a new value.
 constexpr double ScaleSlack = 0.5;
 constexpr double Tiny = 1e-9;
 
-struct Tick {
-    double pos, value;
-};
-// Every scale by ascending position on its line.
-constexpr std::array<Tick, 10> GreyRight{{{24, 0}, {56.5, 10}, {89, 15}, {154, 20}, {219, 25},
-                                          {284, 30}, {349, 35}, {414, 40}, {479, 45}, {555, 50}}};
-constexpr std::array<Tick, 5> GreyBottom{{{105, 90}, {139, 80}, {172, 70}, {236, 60}, {313, 50}}};
-constexpr std::array<Tick, 10> Red{{{24, 0}, {89, 10}, {154, 20}, {219, 30}, {284, 40},
-                                    {349, 50}, {381.5, 60}, {414, 70}, {446.5, 80}, {479, 90}}};
-constexpr std::array<Tick, 9> Green{{{24, 0}, {89, 10}, {154, 20}, {219, 30}, {284, 40},
-                                     {316.5, 50}, {349, 60}, {381.5, 70}, {414, 80}}};
-constexpr std::array<Tick, 3> YellowLeft{{{414, 0}, {479, 10}, {543, 20}}};
-constexpr std::array<Tick, 7> YellowBottom{{{41, 20}, {105, 30}, {150, 40}, {172, 50}, {194, 60},
-                                            {215, 70}, {236, 80}}};
+using geometry::Green;
+using geometry::GreyBottom;
+using geometry::GreyRight;
+using geometry::Red;
+using geometry::YellowBottom;
+using geometry::YellowLeft;
+using geometry::Tick;
+using Ticks = std::span<const Tick>;
 
 double between(const Tick &a, const Tick &b, double pos)
 {
-    return a.value + (pos - a.pos) * (b.value - a.value) / (b.pos - a.pos);
+    return a.value + (pos - a.at) * (b.value - a.value) / (b.at - a.at);
 }
 
 // Linear between the ticks; beyond the ends continued from the last two ticks.
-std::pair<double, bool> onScale(std::span<const Tick> ticks, double pos)
+std::pair<double, bool> onScale(Ticks ticks, double pos)
 {
     const std::size_t n = ticks.size();
-    if (pos < ticks[0].pos - ScaleSlack)
+    if (pos < ticks[0].at - ScaleSlack)
         return {between(ticks[0], ticks[1], pos), true};
-    if (pos > ticks[n - 1].pos + ScaleSlack)
+    if (pos > ticks[n - 1].at + ScaleSlack)
         return {between(ticks[n - 2], ticks[n - 1], pos), true};
-    pos = std::clamp(pos, ticks[0].pos, ticks[n - 1].pos);
+    pos = std::clamp(pos, ticks[0].at, ticks[n - 1].at);
     std::size_t i = 0;
-    while (i + 2 < n && pos > ticks[i + 1].pos)
+    while (i + 2 < n && pos > ticks[i + 1].at)
         ++i;
     return {between(ticks[i], ticks[i + 1], pos), false};
 }
 
 // Where a value lies on a scale whose values rise along it; the scale's ends outside it.
-double positionOf(std::span<const Tick> ticks, double value)
+double positionOf(Ticks ticks, double value)
 {
     std::size_t i = 0;
     while (i + 2 < ticks.size() && value > ticks[i + 1].value)
         ++i;
     const Tick &a = ticks[i], &b = ticks[i + 1];
-    return a.pos + (value - a.value) * (b.pos - a.pos) / (b.value - a.value);
+    return a.at + (value - a.value) * (b.at - a.at) / (b.value - a.value);
 }
 
 using Rails = unsigned; // a set of rails: a corner touches two
@@ -118,10 +105,10 @@ QString place(QPointF p, Rails r)
     if (r & (Left | Right))
         return QStringLiteral("%1 bei %2 Diamanten von oben")
             .arg(r & Left ? QStringLiteral("links") : QStringLiteral("rechts"),
-                 diamonds((p.y() - NoseTop) / LongDiamond));
+                 diamonds((p.y() - NoseTop) / geometry::LongDiamond));
     return QStringLiteral("%1 bei %2 Diamanten von links")
         .arg(r & Top ? QStringLiteral("oben") : QStringLiteral("unten"),
-             diamonds((p.x() - NoseLeft) / ShortDiamond));
+             diamonds((p.x() - NoseLeft) / geometry::ShortDiamond));
 }
 
 QString where(Rails r)
@@ -157,32 +144,26 @@ std::optional<Value> readStart(QPointF origin, QPointF dir)
 {
     double tRight = std::numeric_limits<double>::infinity(), tBottom = tRight;
     if (dir.x() > Tiny)
-        tRight = (StartRightX - origin.x()) / dir.x();
+        tRight = (GreyRight.line - origin.x()) / dir.x();
     if (dir.y() > Tiny)
-        tBottom = (StartBottomY - origin.y()) / dir.y();
+        tBottom = (GreyBottom.line - origin.y()) / dir.y();
     if (tRight < 0)
         tRight = std::numeric_limits<double>::infinity();
     if (tBottom < 0)
         tBottom = std::numeric_limits<double>::infinity();
     if (std::isinf(tRight) && std::isinf(tBottom))
         return std::nullopt;
-    if (tRight <= tBottom) {
-        const QPointF at(StartRightX, origin.y() + tRight * dir.y());
-        const auto [v, ex] = onScale(GreyRight, at.y());
-        return Value{v, at, ex};
-    }
-    const QPointF at(origin.x() + tBottom * dir.x(), StartBottomY);
-    const auto [v, ex] = onScale(GreyBottom, at.x());
-    return Value{v, at, ex};
+    if (tRight <= tBottom)
+        return readScale(GreyRight, GreyRight.pointAt(origin.y() + tRight * dir.y()));
+    return readScale(GreyBottom, GreyBottom.pointAt(origin.x() + tBottom * dir.x()));
 }
 
 std::optional<Value> readAim(const Segment &first)
 {
-    const auto at = atX(first, AimX);
+    const auto at = atX(first, Red.line);
     if (!at)
         return std::nullopt;
-    const auto [v, ex] = onScale(Red, at->y());
-    return Value{v, *at, ex};
+    return readScale(Red, *at);
 }
 
 // V: where the fourth segment, from the third cushion on, meets the left cushion or the bottom
@@ -193,24 +174,19 @@ std::optional<Value> readFourth(const Segment &s)
     const QPointF d = s.dir();
     double tLeft = std::numeric_limits<double>::infinity(), tBottom = tLeft;
     if ((end & Left) && d.x() < -Tiny)
-        tLeft = (NoseLeft - s.a.x()) / d.x();
+        tLeft = (YellowLeft.line - s.a.x()) / d.x();
     if ((end & Bottom) && d.y() > Tiny)
-        tBottom = (NoseBottom - s.a.y()) / d.y();
+        tBottom = (YellowBottom.line - s.a.y()) / d.y();
     if (std::isinf(tLeft) && std::isinf(tBottom))
         return std::nullopt;
-    if (tLeft <= tBottom) {
-        const QPointF at(NoseLeft, s.a.y() + tLeft * d.y());
-        const auto [v, ex] = onScale(YellowLeft, at.y());
-        return Value{v, at, ex};
-    }
-    const QPointF at(s.a.x() + tBottom * d.x(), NoseBottom);
-    const auto [v, ex] = onScale(YellowBottom, at.x());
-    return Value{v, at, ex};
+    if (tLeft <= tBottom)
+        return readScale(YellowLeft, YellowLeft.pointAt(s.a.y() + tLeft * d.y()));
+    return readScale(YellowBottom, YellowBottom.pointAt(s.a.x() + tBottom * d.x()));
 }
 
 QPointF mirrored(QPointF p, bool h, bool v)
 {
-    return {h ? MirrorX - p.x() : p.x(), v ? MirrorY - p.y() : p.y()};
+    return {h ? geometry::MirrorX - p.x() : p.x(), v ? geometry::MirrorY - p.y() : p.y()};
 }
 
 QString reasonFewerCushions() { return QStringLiteral("Weniger als drei Banden"); }
@@ -234,6 +210,12 @@ QString reasonBeyondScales(const Reading &r)
 }
 
 } // namespace
+
+Value readScale(const geometry::Scale &scale, QPointF at)
+{
+    const auto [value, ex] = onScale(scale.ticks, scale.positionOf(at));
+    return Value{value, at, ex};
+}
 
 std::optional<double> Reading::sum() const
 {
@@ -317,11 +299,8 @@ Reading readPath(const Lanes &lanes, int segmentCount, std::optional<QPointF> wh
     }
     r.start = readStart(origin, -seg[0].dir());
     r.aim = readAim(seg[0]);
-    if (seg[2].dir().x() > Tiny) {
-        const QPointF at = *atX(seg[2], NoseRight);
-        const auto [value, ex] = onScale(Green, at.y());
-        r.arrival = Value{value, at, ex};
-    }
+    if (seg[2].dir().x() > Tiny)
+        r.arrival = readScale(Green, *atX(seg[2], Green.line));
     if (n >= 4)
         r.fourth = readFourth(seg[3]);
     real(r.start);
@@ -353,7 +332,7 @@ Reading readPath(const Lanes &lanes, int segmentCount, std::optional<QPointF> wh
 
 QPointF diamondsOf(QPointF tablePoint)
 {
-    return {(tablePoint.x() - NoseLeft) / ShortDiamond, (tablePoint.y() - NoseTop) / LongDiamond};
+    return {(tablePoint.x() - NoseLeft) / geometry::ShortDiamond, (tablePoint.y() - NoseTop) / geometry::LongDiamond};
 }
 
 QString diamondPlaceText(QPointF tablePoint)
@@ -371,9 +350,9 @@ QString diamondPlaceText(QPointF tablePoint)
 std::optional<QPointF> whiteBallCentre(const PiecePlaces &pieces)
 {
     const QPointF p = pieces[0];
-    if (std::abs(p.x() - BallHomeLeft) < 0.5)
+    if (std::abs(p.x() - geometry::homePlace(0).x()) < 0.5)
         return std::nullopt;
-    return QPointF(p.x() + BallHalfWidth, p.y() + BallHalfHeight);
+    return p + geometry::pieceSize(0) / 2;
 }
 
 Reading readDesign(const LoadedDesign &design, const QString &cushionText)
@@ -401,10 +380,10 @@ std::optional<Aim> findAim(QPointF ball, double wantedArrival, double correction
     };
     if (!(ball.x() > NoseLeft && ball.x() < NoseRight && ball.y() > NoseTop && ball.y() < NoseBottom))
         return fail(QStringLiteral("Der weiße Ball liegt nicht auf der Spielfläche"));
-    if (wantedArrival < Green.front().value || wantedArrival > Green.back().value)
+    if (wantedArrival < Green.ticks.front().value || wantedArrival > Green.ticks.back().value)
         return fail(QStringLiteral("Ankunft außerhalb der Skala (%1 bis %2)")
-                        .arg(Green.front().value)
-                        .arg(Green.back().value));
+                        .arg(Green.ticks.front().value)
+                        .arg(Green.ticks.back().value));
 
     // S − A + correction − wanted for an aim point at y; nothing where S is off its scale.
     struct Sample {
@@ -413,21 +392,21 @@ std::optional<Aim> findAim(QPointF ball, double wantedArrival, double correction
         double aim;
     };
     const auto sample = [&](double y) -> std::optional<Sample> {
-        const QPointF aimPoint(AimX, y);
+        const QPointF aimPoint = Red.pointAt(y);
         const auto s = readStart(ball, ball - aimPoint);
         if (!s || s->extrapolated)
             return std::nullopt;
-        const double a = onScale(Red, y).first;
+        const double a = onScale(Red.ticks, y).first;
         return Sample{y, s->value - a + correction - wantedArrival, *s, a};
     };
     const auto found = [&](const Sample &s) {
-        const QPointF aimPoint(AimX, s.y);
-        const double t = (NoseLeft - ball.x()) / (AimX - ball.x());
+        const QPointF aimPoint = Red.pointAt(s.y);
+        const double t = (NoseLeft - ball.x()) / (aimPoint.x() - ball.x());
         Aim aim;
         aim.aimPoint = aimPoint;
         aim.cushionPoint = ball + (aimPoint - ball) * t;
         aim.startPoint = s.start.at;
-        aim.arrivalPoint = QPointF(NoseRight, positionOf(Green, wantedArrival));
+        aim.arrivalPoint = Green.pointAt(positionOf(Green.ticks, wantedArrival));
         aim.start = s.start.value;
         aim.aim = s.aim;
         aim.arrival = wantedArrival;
@@ -437,7 +416,7 @@ std::optional<Aim> findAim(QPointF ball, double wantedArrival, double correction
     // A fine scan, then bisection of the first sign change: S − A need not be strictly monotonic.
     constexpr double Step = 0.25;
     std::optional<Sample> previous;
-    for (double y = Red.front().pos; y <= Red.back().pos + Tiny; y += Step) {
+    for (double y = Red.ticks.front().at; y <= Red.ticks.back().at + Tiny; y += Step) {
         const auto current = sample(y);
         if (current && current->miss == 0)
             return found(*current);

@@ -4,6 +4,7 @@
 // cushion (green scale, right rail); the fourth cushion is read on the yellow scales.
 // Everything is read on the segments' straight lines, never at the clicked ends: clicks are
 // imprecise, and one segment's end need not equal the next one's start.
+#include "geometry/tablegeometry.h"
 #include "store/design.h"
 #include "store/designrecord.h"
 
@@ -22,6 +23,9 @@ struct Value {
     QPointF at;
     bool extrapolated = false; // beyond the scale's ends: continued from its last two ticks
 };
+
+// What the readout reads at a point of a scale's reading line, by its place along the line.
+Value readScale(const geometry::Scale &scale, QPointF at);
 
 struct Reading {
     std::optional<Value> start, aim, arrival, fourth; // S, A, T as drawn, V (no part of the sum)

@@ -2,24 +2,6 @@
 
 namespace karomat {
 
-QPointF homePlace(int piece)
-{
-    static constexpr float ballTops[3] = {490, 510, 530};
-    if (piece < 3)
-        return {2, ballTops[piece]};
-    return {4, 565};
-}
-
-QPointF pieceSize(int piece) { return piece == 0 ? QPointF(16, 17) : QPointF(16, 16); }
-
-PiecePlaces homePlaces()
-{
-    PiecePlaces p;
-    for (int i = 0; i < PieceCount; ++i)
-        p[i] = homePlace(i);
-    return p;
-}
-
 GuideLines guideLines()
 {
     static constexpr float ends[8][4] = {
@@ -74,14 +56,14 @@ float reflect(float v, double about2) { return v > 0 ? float(about2 - double(v))
 
 void mirrorHorizontally(Line &line)
 {
-    line.x1 = reflect(line.x1, 302.0 + 42.0);
-    line.x2 = reflect(line.x2, 302.0 + 42.0);
+    line.x1 = reflect(line.x1, geometry::MirrorX);
+    line.x2 = reflect(line.x2, geometry::MirrorX);
 }
 
 void mirrorVertically(Line &line)
 {
-    line.y1 = reflect(line.y1, 542.0 + 25.0);
-    line.y2 = reflect(line.y2, 542.0 + 25.0);
+    line.y1 = reflect(line.y1, geometry::MirrorY);
+    line.y2 = reflect(line.y2, geometry::MirrorY);
 }
 
 } // namespace karomat

@@ -1,6 +1,7 @@
 #pragma once
-// The table's rules as plain values: the pieces' home places, the guide lines, recording a
-// segment, completeness and mirroring.
+// The table's rules as plain values: the guide lines, recording a segment, completeness and
+// mirroring; the pieces' home places and sizes are the table's geometry.
+#include "geometry/tablegeometry.h"
 #include "store/design.h"
 
 #include <QPointF>
@@ -8,10 +9,9 @@
 
 namespace karomat {
 
-// Home place (Left, Top) of piece i: balls stacked at the lower left, all pins on one spot.
-QPointF homePlace(int piece);
-QPointF pieceSize(int piece); // (width, height); the white ball is one pixel taller
-PiecePlaces homePlaces();
+using geometry::homePlace;
+using geometry::homePlaces;
+using geometry::pieceSize;
 
 // The eight fixed guide lines.
 GuideLines guideLines();

@@ -1,6 +1,7 @@
 #include "editor/tablewidgets.h"
 
 #include "editor/piecepictures.h"
+#include "geometry/tablegeometry.h"
 
 #include <QFontMetricsF>
 #include <QMouseEvent>
@@ -27,8 +28,6 @@ void drawLines(QPainter &p, const Line *begin, const Line *end, const QPen &pen)
         }
     }
 }
-// The playing area inside the cushion noses, where the reading line goes.
-constexpr double PlayLeft = 41, PlayRight = 303, PlayTop = 24;
 
 void drawReadout(QPainter &p, const Readout &r, const QRectF &canvas)
 {
@@ -73,7 +72,9 @@ void drawReadout(QPainter &p, const Readout &r, const QRectF &canvas)
         font.setBold(false);
         font.setPixelSize(11);
         p.setFont(font);
-        const QRectF room(PlayLeft + 4, PlayTop + 6, PlayRight - PlayLeft - 8, 200);
+        // Inside the cushion noses, at the top of the cloth.
+        const QRectF room(geometry::NoseLeft + 4, geometry::NoseTop + 6,
+                          geometry::NoseRight - geometry::NoseLeft - 8, 200);
         const int flags = Qt::AlignHCenter | Qt::AlignTop | Qt::TextWordWrap;
         const QRectF used = p.boundingRect(room, flags, r.text).adjusted(-4, -2, 4, 2);
         p.setPen(Qt::NoPen);
