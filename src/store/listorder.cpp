@@ -4,7 +4,7 @@
 #include <QLocale>
 #include <algorithm>
 #include <cstring>
-#include <numeric>
+#include <string>
 #include <vector>
 
 namespace karomat {
@@ -17,12 +17,13 @@ namespace {
 // plain letter before an umlaut, "ss" before ß), as the collator weighs them. Such names are compared that way,
 // any other pair by the collator. Most names of a club are of that kind, so a big list is
 // sorted with few collator calls, in exactly the collator's order.
-QByteArray plainKey(const QString &name)
+// Appends the key of name to keys and says whether it has one.
+bool appendPlainKey(const QString &name, std::string &keys)
 {
     // Names are short: a longer one goes to the collator.
     constexpr qsizetype Longest = 64;
     if (name.size() > Longest)
-        return QByteArray();
+        return false;
     char base[2 * Longest], accents[3 * Longest];
     qsizetype b = 0, a = 0;
     for (const QChar ch : name) {
@@ -47,17 +48,16 @@ QByteArray plainKey(const QString &name)
             accents[a++] = '\x02';
             continue;
         } else
-            return QByteArray();
+            return false;
         base[b++] = letter;
         accents[a++] = '\x02';
         if (umlaut)
             accents[a++] = '\x03';
     }
-    QByteArray key(b + 1 + a, Qt::Uninitialized);
-    std::memcpy(key.data(), base, std::size_t(b));
-    key[b] = '\x01';
-    std::memcpy(key.data() + b + 1, accents, std::size_t(a));
-    return key;
+    keys.append(base, std::size_t(b));
+    keys.push_back('\x01');
+    keys.append(accents, std::size_t(a));
+    return true;
 }
 
 } // namespace
@@ -66,22 +66,38 @@ QStringList inListOrder(QStringList names)
 {
     QCollator collator(QLocale(QLocale::German, QLocale::Germany));
     collator.setCaseSensitivity(Qt::CaseInsensitive);
-    std::vector<QByteArray> keys;
-    keys.reserve(std::size_t(names.size()));
-    for (const QString &name : names)
-        keys.push_back(plainKey(name));
-    std::vector<qsizetype> order(std::size_t(names.size()));
-    std::iota(order.begin(), order.end(), qsizetype(0));
-    std::stable_sort(order.begin(), order.end(), [&](qsizetype a, qsizetype b) {
-        const QByteArray &ka = keys[std::size_t(a)], &kb = keys[std::size_t(b)];
-        if (!ka.isNull() && !kb.isNull())
-            return ka < kb;
-        return collator.compare(names[a], names[b]) < 0;
+    // The keys lie one after the other in one buffer; names without one have a length of -1.
+    struct Entry {
+        std::size_t offset;
+        int length;
+        int index;
+    };
+    std::string keys;
+    keys.reserve(std::size_t(names.size()) * 24);
+    std::vector<Entry> entries;
+    entries.reserve(std::size_t(names.size()));
+    for (qsizetype i = 0; i < names.size(); ++i) {
+        const std::size_t offset = keys.size();
+        const bool plain = appendPlainKey(names[i], keys);
+        entries.push_back({offset, plain ? int(keys.size() - offset) : -1, int(i)});
+    }
+    const char *data = keys.data();
+    // Equal names keep the file's order: the index decides last.
+    std::sort(entries.begin(), entries.end(), [&](const Entry &a, const Entry &b) {
+        int order;
+        if (a.length >= 0 && b.length >= 0) {
+            order = std::memcmp(data + a.offset, data + b.offset, std::size_t(std::min(a.length, b.length)));
+            if (order == 0)
+                order = a.length - b.length;
+        } else {
+            order = collator.compare(names[a.index], names[b.index]);
+        }
+        return order != 0 ? order < 0 : a.index < b.index;
     });
     QStringList sorted;
     sorted.reserve(names.size());
-    for (const qsizetype i : order)
-        sorted.append(std::move(names[i]));
+    for (const Entry &e : entries)
+        sorted.append(std::move(names[e.index]));
     return sorted;
 }
 
