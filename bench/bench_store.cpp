@@ -90,6 +90,26 @@ void BM_ListOrderAgain(benchmark::State &state)
     state.counters["names"] = double(names.size());
 }
 
+// A club's file of 100,000 designs all under one count, in Windows-1252: its names read and put
+// in the list's order, as choosing the count does before the list shows them.
+void BM_ListOneCount(benchmark::State &state)
+{
+    static QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("verein.ini"));
+    if (!QFile::exists(path)) {
+        QByteArray text = "[eine Bande]\r\n";
+        for (const QString &name : clubNames())
+            text += name.toLatin1() + "={400|150|180|230|120|90|565|4|565|4|565|4|565|4|565|4}158|408|302|300;"
+                                      "302|300|42|120;(" + QStringLiteral("Übung für den Verein, mit Effet gespielt").toLatin1() + ")\r\n";
+        QFile f(path);
+        f.open(QIODevice::WriteOnly);
+        f.write(text);
+    }
+    for (auto _ : state)
+        benchmark::DoNotOptimize(karomat::inListOrder(ReadDesignNames(path, QStringLiteral("eine Bande")).names).size());
+    state.counters["names"] = double(ReadDesignNames(path, QStringLiteral("eine Bande")).names.size());
+}
+
 void BM_ReadIniValue(benchmark::State &state)
 {
     const QString path = designFile();
@@ -189,6 +209,7 @@ void BM_ConfigParserList(benchmark::State &state)
 BENCHMARK(BM_ListDesigns)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ListOrderFirst)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_ListOrderAgain)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ListOneCount)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ReadIniValue)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_WriteIniValueReplace)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_WriteIniValueAdd)->Unit(benchmark::kMillisecond);

@@ -67,7 +67,10 @@ QStringList inListOrder(QStringList names)
     QCollator collator(QLocale(QLocale::German, QLocale::Germany));
     collator.setCaseSensitivity(Qt::CaseInsensitive);
     // The keys lie one after the other in one buffer; names without one have a length of -1.
+    // The first 16 bytes of a key also sit in the entry as two numbers that compare as the
+    // bytes do, so most comparisons never look into the buffer.
     struct Entry {
+        quint64 head[2];
         std::size_t offset;
         int length;
         int index;
@@ -79,14 +82,23 @@ QStringList inListOrder(QStringList names)
     for (qsizetype i = 0; i < names.size(); ++i) {
         const std::size_t offset = keys.size();
         const bool plain = appendPlainKey(names[i], keys);
-        entries.push_back({offset, plain ? int(keys.size() - offset) : -1, int(i)});
+        Entry e{{0, 0}, offset, plain ? int(keys.size() - offset) : -1, int(i)};
+        for (int k = 0; plain && k < 16 && k < e.length; ++k)
+            e.head[k / 8] |= quint64(quint8(keys[offset + std::size_t(k)])) << (56 - 8 * (k % 8));
+        entries.push_back(e);
     }
     const char *data = keys.data();
     // Equal names keep the file's order: the index decides last.
     std::sort(entries.begin(), entries.end(), [&](const Entry &a, const Entry &b) {
-        int order;
+        int order = 0;
         if (a.length >= 0 && b.length >= 0) {
-            order = std::memcmp(data + a.offset, data + b.offset, std::size_t(std::min(a.length, b.length)));
+            if (a.head[0] != b.head[0])
+                return a.head[0] < b.head[0];
+            if (a.head[1] != b.head[1])
+                return a.head[1] < b.head[1];
+            const int common = std::min(a.length, b.length);
+            if (common > 16)
+                order = std::memcmp(data + a.offset + 16, data + b.offset + 16, std::size_t(common - 16));
             if (order == 0)
                 order = a.length - b.length;
         } else {
