@@ -18,7 +18,8 @@
 # KAROMAT_BENCH_LOG=FILE keeps every drawing the probe saw, with the programs' messages.
 # Needs Xvfb, xdotool, xclip and the X11, XTest and XDamage headers (scripts/setup.sh test).
 # Usage: scripts/bench_player.sh [--designs "1000 10000 100000"] [--scales "1 2"]
-#          [--parts "start overlay clicks"] [--rounds N] [--build DIR]
+#          [--parts "start overlay clicks"] [--rounds N] [--build DIR] [--karomat PROGRAM]
+# --karomat measures another build of Karomat (an older one, say) against the same references.
 set -euo pipefail
 cd "$(dirname "${BASH_SOURCE[0]}")/.."
 root=$PWD
@@ -28,6 +29,7 @@ scales="1 2"
 parts="start overlay clicks"
 rounds=5          # clicks and overlay; start-up takes twice as many
 build=build
+other=
 pasted=100        # designs in each paste, all of them names the file holds
 moves=2000        # pointer moves in one overlay round
 move_period=1000  # µs between moves: 1,000 a second
@@ -39,6 +41,7 @@ while (($#)); do
     --parts) parts=$2; shift 2 ;;
     --rounds) rounds=$2; shift 2 ;;
     --build) build=$2; shift 2 ;;
+    --karomat) other=$2; shift 2 ;;
     -h|--help) sed -n '2,/^set -euo/p' "$0" | sed '$d; s/^# \{0,1\}//'; exit 0 ;;
     *) echo "Unknown option $1 (see --help)" >&2; exit 2 ;;
   esac
@@ -53,7 +56,7 @@ if [ ! -f "$build/CMakeCache.txt" ] || ! grep -q '^KAROMAT_BUILD_BENCH:BOOL=ON' 
 fi
 cmake --build "$build" --target Karomat barewindow >/dev/null
 case $build in /*) ;; *) build=$root/$build ;; esac
-karomat=$build/Karomat
+karomat=${other:-$build/Karomat}
 bare=$build/bench/barewindow
 xprobe=$build/bench/xprobe
 if [ ! -x "$xprobe" ] || [ bench/xprobe.c -nt "$xprobe" ]; then
