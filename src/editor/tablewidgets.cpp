@@ -225,12 +225,7 @@ void PieceWidget::mouseMoveEvent(QMouseEvent *e)
     e->accept();
     if (!m_dragging || !(e->buttons() & Qt::LeftButton))
         return;
-    const QPointF to = mapToParent(e->position()) - m_grip;
-    // Keep the piece on the table, so that it cannot be lost beyond its edge.
-    const QWidget *table = parentWidget();
-    const float left = float(std::clamp<double>(std::round(to.x()), 0, table->width() - width()));
-    const float top = float(std::clamp<double>(std::round(to.y()), 0, table->height() - height()));
-    setPlace(left, top);
+    m_model->dragPiece(m_index, mapToParent(e->position()) - m_grip);
 }
 
 void PieceWidget::mouseReleaseEvent(QMouseEvent *e)
