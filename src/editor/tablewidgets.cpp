@@ -86,39 +86,7 @@ void drawReadout(QPainter &p, const Readout &r, const QRectF &canvas)
     p.restore();
 }
 
-void addLabel(Readout &r, const std::optional<diamond::Value> &v, const QString &letter, const QColor &colour)
-{
-    if (v)
-        r.labels.append({v->at, letter + QLatin1Char(' ') + diamond::valueText(*v), colour});
-}
-
 } // namespace
-
-Readout readoutOf(const diamond::Reading &reading, double correction)
-{
-    Readout r;
-    addLabel(r, reading.start, QStringLiteral("S"), readoutColour::Start);
-    addLabel(r, reading.aim, QStringLiteral("A"), readoutColour::Aim);
-    addLabel(r, reading.arrival, QStringLiteral("T"), readoutColour::Arrival);
-    addLabel(r, reading.fourth, QStringLiteral("V"), readoutColour::Fourth);
-    r.text = diamond::readingLine(reading, correction);
-    return r;
-}
-
-void addAim(Readout &readout, const diamond::Aim &aim, double correction)
-{
-    readout.lines.append(QLineF(aim.startPoint, aim.aimPoint));
-    diamond::Reading wanted;
-    wanted.start = diamond::Value{aim.start, aim.startPoint, false};
-    wanted.aim = diamond::Value{aim.aim, aim.aimPoint, false};
-    addLabel(readout, wanted.start, QStringLiteral("S"), readoutColour::Start);
-    addLabel(readout, wanted.aim, QStringLiteral("A"), readoutColour::Aim);
-    // The wanted arrival where the ball is to arrive: on the green scale.
-    addLabel(readout, diamond::Value{aim.arrival, aim.arrivalPoint, false}, QStringLiteral("→ T"),
-             readoutColour::Arrival);
-    const QString line = QStringLiteral("Zielen: ") + diamond::readingLine(wanted, correction);
-    readout.text = readout.text.isEmpty() ? line : readout.text + QLatin1Char('\n') + line;
-}
 
 TableCanvas::TableCanvas(const QImage *image, const TableModel *model, QWidget *parent)
     : MouseArea(parent), m_image(image), m_model(model)
