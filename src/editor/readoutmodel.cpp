@@ -127,16 +127,11 @@ QString ReadoutModel::findAim(double wanted)
     if (!ball)
         return whyNoAim();
     QString why;
-    const bool had = m_aim.has_value();
     m_aim = diamond::findAim(*ball, wanted, correction(), &why);
-    if (!m_aim) {
-        if (had)
-            emit changed();
-        return why;
-    }
-    m_aimBall = *ball;
+    if (m_aim)
+        m_aimBall = *ball;
     emit changed();
-    return {};
+    return m_aim ? QString() : why;
 }
 
 void ReadoutModel::hideAim()
