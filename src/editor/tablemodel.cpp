@@ -1,5 +1,8 @@
 #include "editor/tablemodel.h"
 
+#include <algorithm>
+#include <cmath>
+
 namespace karomat {
 
 TableModel::TableModel(QObject *parent)
@@ -93,6 +96,14 @@ void TableModel::setPiece(int index, QPointF place)
 {
     m_pieces[index] = place;
     emit changed();
+}
+
+void TableModel::dragPiece(int index, QPointF wanted)
+{
+    const QPointF size = pieceSize(index);
+    const float left = float(std::clamp<double>(std::round(wanted.x()), 0, TableWidth - size.x()));
+    const float top = float(std::clamp<double>(std::round(wanted.y()), 0, TableHeight - size.y()));
+    setPiece(index, QPointF(left, top));
 }
 
 void TableModel::show(const LoadedDesign &design)

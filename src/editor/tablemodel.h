@@ -52,6 +52,9 @@ public:
     void toggleGuides();
     void setDesignLine(int index, const Line &line);
     void setPiece(int index, QPointF place);
+    // A piece dragged to wanted (its Left and Top): on whole pixels, and kept on the table so
+    // that it cannot be lost beyond the edge.
+    void dragPiece(int index, QPointF wanted);
     // What a stored record could be read of goes onto the table; the rest stays.
     void show(const LoadedDesign &design);
     // The pieces block and the first count recorded segments.

@@ -86,39 +86,7 @@ void drawReadout(QPainter &p, const Readout &r, const QRectF &canvas)
     p.restore();
 }
 
-void addLabel(Readout &r, const std::optional<diamond::Value> &v, const QString &letter, const QColor &colour)
-{
-    if (v)
-        r.labels.append({v->at, letter + QLatin1Char(' ') + diamond::valueText(*v), colour});
-}
-
 } // namespace
-
-Readout readoutOf(const diamond::Reading &reading, double correction)
-{
-    Readout r;
-    addLabel(r, reading.start, QStringLiteral("S"), readoutColour::Start);
-    addLabel(r, reading.aim, QStringLiteral("A"), readoutColour::Aim);
-    addLabel(r, reading.arrival, QStringLiteral("T"), readoutColour::Arrival);
-    addLabel(r, reading.fourth, QStringLiteral("V"), readoutColour::Fourth);
-    r.text = diamond::readingLine(reading, correction);
-    return r;
-}
-
-void addAim(Readout &readout, const diamond::Aim &aim, double correction)
-{
-    readout.lines.append(QLineF(aim.startPoint, aim.aimPoint));
-    diamond::Reading wanted;
-    wanted.start = diamond::Value{aim.start, aim.startPoint, false};
-    wanted.aim = diamond::Value{aim.aim, aim.aimPoint, false};
-    addLabel(readout, wanted.start, QStringLiteral("S"), readoutColour::Start);
-    addLabel(readout, wanted.aim, QStringLiteral("A"), readoutColour::Aim);
-    // The wanted arrival where the ball is to arrive: on the green scale.
-    addLabel(readout, diamond::Value{aim.arrival, aim.arrivalPoint, false}, QStringLiteral("→ T"),
-             readoutColour::Arrival);
-    const QString line = QStringLiteral("Zielen: ") + diamond::readingLine(wanted, correction);
-    readout.text = readout.text.isEmpty() ? line : readout.text + QLatin1Char('\n') + line;
-}
 
 TableCanvas::TableCanvas(const QImage *image, const TableModel *model, QWidget *parent)
     : MouseArea(parent), m_image(image), m_model(model)
@@ -225,12 +193,7 @@ void PieceWidget::mouseMoveEvent(QMouseEvent *e)
     e->accept();
     if (!m_dragging || !(e->buttons() & Qt::LeftButton))
         return;
-    const QPointF to = mapToParent(e->position()) - m_grip;
-    // Keep the piece on the table, so that it cannot be lost beyond its edge.
-    const QWidget *table = parentWidget();
-    const float left = float(std::clamp<double>(std::round(to.x()), 0, table->width() - width()));
-    const float top = float(std::clamp<double>(std::round(to.y()), 0, table->height() - height()));
-    setPlace(left, top);
+    m_model->dragPiece(m_index, mapToParent(e->position()) - m_grip);
 }
 
 void PieceWidget::mouseReleaseEvent(QMouseEvent *e)

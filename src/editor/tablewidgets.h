@@ -1,42 +1,15 @@
 #pragma once
 // The widgets of the table: the drawing area with its lines and the round pieces.
 #include "base/widgetkit.h"
-#include "diamond/diamond.h"
+#include "editor/readoutmodel.h"
 #include "editor/tablemodel.h"
 
 #include <QImage>
-#include <QLineF>
-#include <QList>
 #include <QWidget>
 #include <functional>
 #include <optional>
 
 namespace karomat {
-
-// What the diamond readout draws over the table, in table pixels: a value label at each
-// reading point, the aim finder's line, and one line of text at the top of the playing area.
-struct ReadoutLabel {
-    QPointF at;
-    QString text;
-    QColor colour; // the scale's: grey S, red A, green T, yellow V
-    bool operator==(const ReadoutLabel &) const = default;
-};
-struct Readout {
-    QList<ReadoutLabel> labels;
-    QList<QLineF> lines;
-    QString text;
-    bool operator==(const Readout &) const = default;
-};
-namespace readoutColour {
-inline const QColor Start(170, 170, 170), Aim(235, 40, 40), Arrival(40, 200, 70), Fourth(245, 220, 30);
-// The aim finder's line: a bright core in a dark casing.
-inline const QColor AimLine(0, 215, 255), AimCasing(20, 20, 30);
-}
-// The labels of what was read and the reading line (with the correction).
-Readout readoutOf(const diamond::Reading &reading, double correction);
-// The aim finder's line from the start value through the ball to the aim point, its values
-// labelled (the wanted arrival at its place on the green scale); its text under the reading line.
-void addAim(Readout &readout, const diamond::Aim &aim, double correction);
 
 // The table's drawing area: the picture (with at most one protractor overlay), then the
 // design and guide lines, then the recorded segments on top. It follows the model.

@@ -8,6 +8,7 @@
 #include "editor/piecepictures.h"
 #include "editor/savedialog.h"
 #include "editor/tablepicture.h"
+#include "shell/values.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -75,7 +76,8 @@ void flatFace(QPushButton *b, const QColor &c)
 
 } // namespace
 
-Form1::Form1(const Services &services, QWidget *parent) : QWidget(parent), m_services(services)
+Form1::Form1(const Services &services, QWidget *parent)
+    : QWidget(parent), m_services(services), m_readout(&m_table, [this] { return readCorrection(settingsFile()); })
 {
     ensureAssets();
     ProgramChecksum = services.programChecksum;
@@ -129,6 +131,7 @@ void Form1::buildTable()
     m_protractor.setTablePicture(tablePicture(ratio));
     table = new TableCanvas(m_protractor.tableSurface(), &m_table, Picture1);
     table->setGeometry(2, 2, TableWidth, TableHeight);
+    connect(&m_readout, &ReadoutModel::changed, table, [this] { table->setReadout(m_readout.readout()); });
 
     static const char *tips[PieceCount] = {"Ball 1", "Ball 2", "Ball3", "Pin 5",
                                            "Pin 4", "Pin 3", "Pin 2", "Pin 1"};

@@ -8,6 +8,7 @@
 #include "base/numberbox.h"
 #include "base/programinfo.h"
 #include "editor/designlist.h"
+#include "editor/readoutmodel.h"
 #include "editor/tablemodel.h"
 #include "editor/tablewidgets.h"
 #include "protractor/protractormodel.h"
@@ -214,23 +215,14 @@ public:
     // F6 shows and hides the readout, Ctrl+F6 asks for the table correction, Shift+F6 for a
     // wanted arrival, and shows or hides the aim line.
     void Readout_KeyDown(Qt::KeyboardModifiers modifiers);
-    void ToggleReadout();
     void AskCorrection();
     void ToggleAim();
-    bool readoutShown() const { return m_readoutOn; }
-    bool aimShown() const { return m_aim.has_value(); }
+    const ReadoutModel &readoutModel() const { return m_readout; }
 
 private:
-    void updateReadout();
     std::optional<double> askNumber(const Services::NumberQuestion &question);
-    double correction(); // the table correction, kept in the settings
     QString settingsFile() const; // where the correction is kept
-    bool m_readoutOn = false;
-    bool m_readoutFollows = false; // connected to the table model's changes
-    std::optional<diamond::Aim> m_aim;
-    QPointF m_aimBall; // the white ball's centre the aim was found from
-    double m_wantedArrival = 20;
-    std::optional<double> m_correction;
+    ReadoutModel m_readout;
 };
 
 } // namespace karomat

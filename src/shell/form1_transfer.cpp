@@ -166,7 +166,7 @@ void Form1::PrintDesigns()
     const QString cushions = m_table.listedSection();
     const QList<StoredDesign> stored =
         cushions.isEmpty() ? QList<StoredDesign>() : m_designs.designsFor(cushions, lstDesign->selectedName());
-    const QList<SheetDesign> sheets = sheetsOf(stored, m_services.locale, correction());
+    const QList<SheetDesign> sheets = sheetsOf(stored, m_services.locale, m_readout.correction());
     // Designs too long to be read are named, never left out without a word.
     const QString leftOut = leftOutOfSheets(stored).join(QStringLiteral("\r\n"));
     if (sheets.isEmpty()) {

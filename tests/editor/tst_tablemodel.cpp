@@ -104,6 +104,36 @@ private slots:
         QCOMPARE(changed.count(), 7);
     }
 
+    // A dragged piece lands on whole pixels and stays on the table whichever way it is pulled;
+    // the white ball is one pixel taller than the others.
+    void draggedPieceStaysOnTheTable_data()
+    {
+        QTest::addColumn<int>("piece");
+        QTest::addColumn<QPointF>("wanted");
+        QTest::addColumn<QPointF>("place");
+        QTest::newRow("inside, rounded") << 1 << QPointF(120.4, 209.6) << QPointF(120, 210);
+        QTest::newRow("on the last pixels") << 0 << QPointF(343 - 16, 581 - 17) << QPointF(327, 564);
+        QTest::newRow("beyond the left and top") << 3 << QPointF(-40, -0.6) << QPointF(0, 0);
+        QTest::newRow("beyond the right") << 7 << QPointF(400, 100) << QPointF(343 - 16, 100);
+        QTest::newRow("white ball beyond the foot") << 0 << QPointF(100, 600) << QPointF(100, 581 - 17);
+        QTest::newRow("pin beyond the foot") << 4 << QPointF(100, 600) << QPointF(100, 581 - 16);
+        QTest::newRow("half a pixel over the foot") << 1 << QPointF(327.4, 565.4) << QPointF(327, 565);
+    }
+    void draggedPieceStaysOnTheTable()
+    {
+        QFETCH(int, piece);
+        QFETCH(QPointF, wanted);
+        QFETCH(QPointF, place);
+        TableModel m;
+        QSignalSpy changed(&m, &TableModel::changed);
+        m.dragPiece(piece, wanted);
+        QCOMPARE(m.pieces()[piece], place);
+        QCOMPARE(changed.count(), 1);
+        for (int other = 0; other < PieceCount; ++other)
+            if (other != piece)
+                QCOMPARE(m.pieces()[other], homePlace(other));
+    }
+
     // A loaded design puts what could be read on the table; an unread field stays as it was.
     void showingALoadedDesign()
     {

@@ -111,7 +111,7 @@ private slots:
         showDesign(w.f(), lanes);
         QVERIFY(!w.f().table->readout()); // nothing new at the start
         press(w.f());
-        QVERIFY(w.f().readoutShown());
+        QVERIFY(w.f().readoutModel().shown());
         QCOMPARE(shownText(w.f()), text);
         QCOMPARE(w.f().table->readout()->labels.size(), labels);
         const QList<QColor> colours{readoutColour::Start, readoutColour::Aim, readoutColour::Arrival,
@@ -145,7 +145,7 @@ private slots:
     {
         Window w;
         press(w.f());
-        QVERIFY(w.f().readoutShown());
+        QVERIFY(w.f().readoutModel().shown());
         QVERIFY(!w.f().table->readout()); // nothing shown or recorded: nothing drawn
         showDesign(w.f(), Worked);
         QCOMPARE(shownText(w.f()), WorkedLine);
@@ -220,7 +220,7 @@ private slots:
         QCOMPARE(w.questions[0].label, QStringLiteral("Spielt der Tisch lang oder kurz? Korrektur in Systemeinheiten, "
                                                       "die zur berechneten Ankunft addiert wird:"));
         QCOMPARE(w.questions[0].decimals, 1);
-        QVERIFY(w.f().readoutShown()); // Ctrl+F6 leaves the readout on
+        QVERIFY(w.f().readoutModel().shown()); // Ctrl+F6 leaves the readout on
         QCOMPARE(shownText(w.f()), text);
         QCOMPARE(QSettings(QStringLiteral("Karomat"), QStringLiteral("Karomat")).value(CorrectionKey, 0).toDouble(), kept);
 
@@ -285,7 +285,7 @@ private slots:
         press(w.f());
         placeBall(w.f(), {228.1, 434.7});
         press(w.f(), Qt::ShiftModifier);
-        QVERIFY(w.f().aimShown());
+        QVERIFY(w.f().readoutModel().aimShown());
         QCOMPARE(w.f().table->readout()->labels[2].text, QStringLiteral("→ T ") + decimalText(30 + kept, 1));
     }
 
@@ -384,8 +384,8 @@ private slots:
         QCOMPARE(w.questions.size(), 1);
         QCOMPARE(w.questions[0].minimum, 0.0);
         QCOMPARE(w.questions[0].maximum, 80.0);
-        QVERIFY(w.f().aimShown());
-        QVERIFY(!w.f().readoutShown());
+        QVERIFY(w.f().readoutModel().aimShown());
+        QVERIFY(!w.f().readoutModel().shown());
         const Readout r = *w.f().table->readout();
         QCOMPARE(r.text, text);
         QCOMPARE(r.lines.size(), 1);
@@ -403,7 +403,7 @@ private slots:
 
         // Shift+F6 again hides it, without a question.
         press(w.f(), Qt::ShiftModifier);
-        QVERIFY(!w.f().aimShown());
+        QVERIFY(!w.f().readoutModel().aimShown());
         QVERIFY(!w.f().table->readout());
         QCOMPARE(w.questions.size(), 1);
     }
@@ -419,7 +419,7 @@ private slots:
         placeBall(w.f(), ball);
         w.answers.push_back(30);
         press(w.f(), Qt::ShiftModifier);
-        QVERIFY(w.f().aimShown());
+        QVERIFY(w.f().readoutModel().aimShown());
         QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : &w.f(), Qt::Key_E,
                         Qt::ControlModifier);
         const QImage saved = QImage(png).convertToFormat(QImage::Format_RGB32);
@@ -453,14 +453,14 @@ private slots:
         placeBall(w.f(), {228.1, 434.7});
         w.answers.push_back(30);
         press(w.f(), Qt::ShiftModifier);
-        QVERIFY(w.f().aimShown());
+        QVERIFY(w.f().readoutModel().aimShown());
         if (how == 0)
             press(w.f());
         else if (how == 1)
             w.f().cmdClearDes->click();
         else
             placeBall(w.f(), {228.1, 400});
-        QVERIFY(!w.f().aimShown());
+        QVERIFY(!w.f().readoutModel().aimShown());
         QVERIFY(!w.f().table->readout() || w.f().table->readout()->lines.isEmpty());
     }
 
@@ -486,7 +486,7 @@ private slots:
         press(w.f(), Qt::ShiftModifier);
         QCOMPARE(w.questions.size(), questions);
         QCOMPARE(w.dialogs.notices, QStringList{notice});
-        QVERIFY(!w.f().aimShown());
+        QVERIFY(!w.f().readoutModel().aimShown());
         QVERIFY(!w.f().table->readout());
     }
 
@@ -512,7 +512,7 @@ private slots:
             QApplication::sendEvent(target, &key);
         };
         send(QEvent::KeyPress, false);
-        const bool shown = w.f().readoutShown(), aim = w.f().aimShown();
+        const bool shown = w.f().readoutModel().shown(), aim = w.f().readoutModel().aimShown();
         const qsizetype asked = w.questions.size();
         const std::optional<Readout> drawn = w.f().table->readout();
         for (int i = 0; i < 5; ++i) { // X sends a release before each repeated press
@@ -520,14 +520,14 @@ private slots:
             send(QEvent::KeyPress, true);
         }
         send(QEvent::KeyRelease, false);
-        QCOMPARE(w.f().readoutShown(), shown);
-        QCOMPARE(w.f().aimShown(), aim);
+        QCOMPARE(w.f().readoutModel().shown(), shown);
+        QCOMPARE(w.f().readoutModel().aimShown(), aim);
         QCOMPARE(w.questions.size(), asked);
         QCOMPARE(w.f().table->readout(), drawn);
         QCOMPARE(w.dialogs.total(), 0);
         // The next press of its own counts again.
         send(QEvent::KeyPress, false);
-        QVERIFY(w.f().readoutShown() != shown || w.f().aimShown() != aim || w.questions.size() != asked);
+        QVERIFY(w.f().readoutModel().shown() != shown || w.f().readoutModel().aimShown() != aim || w.questions.size() != asked);
     }
 
     // F1 to F5 still choose the segment; F6 chooses none.
@@ -540,7 +540,7 @@ private slots:
         QVERIFY(w.f().optNeueBahn[4]->isChecked());
         press(w.f());
         QVERIFY(w.f().optNeueBahn[4]->isChecked());
-        QVERIFY(w.f().readoutShown());
+        QVERIFY(w.f().readoutModel().shown());
     }
 };
 
