@@ -134,6 +134,14 @@ private slots:
                 QCOMPARE(m.pieces()[other], homePlace(other));
     }
 
+    // The pieces start at their home places, and that is what a record of them says.
+    void piecesStartAtHome()
+    {
+        const QString home = QStringLiteral("{490|2|510|2|530|2|565|4|565|4|565|4|565|4|565|4}");
+        QCOMPARE(buildDesignRecord(homePlaces(), Lanes{}, 0, QLocale::c()), home);
+        QCOMPARE(TableModel().record(0, QLocale::c()), home);
+    }
+
     // A loaded design puts what could be read on the table; an unread field stays as it was.
     void showingALoadedDesign()
     {

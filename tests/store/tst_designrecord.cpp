@@ -1,4 +1,3 @@
-#include "editor/table.h"
 #include "store/designrecord.h"
 
 #include <QTest>
@@ -11,9 +10,13 @@ const QString Worked = QStringLiteral(
     "{400|150|180|230|120|90|565|4|565|4|565|4|565|4|565|4}158|408|302|300;302|300|42|120;42|120|237|187;(Test)");
 const QLocale German(QLocale::German, QLocale::Germany);
 
+// The pieces where the table puts them at the start: the three balls, then the five pins.
+const PiecePlaces Home = {QPointF(2, 490), QPointF(2, 510), QPointF(2, 530), QPointF(4, 565), QPointF(4, 565),
+                          QPointF(4, 565), QPointF(4, 565), QPointF(4, 565)};
+
 PiecePlaces workedPieces()
 {
-    PiecePlaces p = homePlaces();
+    PiecePlaces p = Home;
     p[0] = {150, 400};
     p[1] = {230, 180};
     p[2] = {90, 120};
@@ -56,7 +59,7 @@ private slots:
     {
         const QString head = buildDesignRecord(workedPieces(), workedLanes(), 3, German);
         QCOMPARE(withDescription(head, QStringLiteral("  Test ")), Worked);
-        QCOMPARE(buildDesignRecord(homePlaces(), workedLanes(), 0, German),
+        QCOMPARE(buildDesignRecord(Home, workedLanes(), 0, German),
                  QStringLiteral("{490|2|510|2|530|2|565|4|565|4|565|4|565|4|565|4}"));
     }
 
