@@ -5,6 +5,7 @@
 
 #include "base/assets.h"
 #include "support/files.h"
+#include "support/worked.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -20,8 +21,6 @@ using namespace karomat;
 using namespace karomat::test;
 
 namespace {
-const QString Record = QStringLiteral(
-    "{400|150|180|230|120|90|565|4|565|4|565|4|565|4|565|4}158|408|302|300;302|300|42|120;42|120|237|187;(Test)");
 // The white ball's centre at (205, 413,5): 2,5 diamonds from the left, 6,0 from the top; the yellow
 // and the red ball at home; "Pin 3" moved onto the table; the third segment a point.
 const QString Setup = QStringLiteral(
@@ -36,8 +35,8 @@ SheetDesign sheet(const QString &name, const QString &record, const QString &cus
 
 QList<SheetDesign> fiveDesigns()
 {
-    return {sheet(QStringLiteral("Eins"), Record), sheet(QStringLiteral("Zwei"), Setup), sheet(QStringLiteral("Drei"), Record),
-            sheet(QStringLiteral("Vier"), Record), sheet(QStringLiteral("Fünf"), Setup)};
+    return {sheet(QStringLiteral("Eins"), WorkedRecord), sheet(QStringLiteral("Zwei"), Setup), sheet(QStringLiteral("Drei"), WorkedRecord),
+            sheet(QStringLiteral("Vier"), WorkedRecord), sheet(QStringLiteral("Fünf"), Setup)};
 }
 
 // A4 and Letter inside margins of 15 mm.
@@ -139,7 +138,7 @@ private slots:
     // A design too long to be read gets no sheet, and is named, in the designs' order.
     void tooLongDesignsAreNamed()
     {
-        const QList<StoredDesign> stored{{Cushions, QStringLiteral("Eins"), Record},
+        const QList<StoredDesign> stored{{Cushions, QStringLiteral("Eins"), WorkedRecord},
                                          {Cushions, QStringLiteral("Lang"), QString(), true},
                                          {QStringLiteral("drei Banden"), QStringLiteral("Über"), QString(), true},
                                          {Cushions, QStringLiteral("Zwei"), Setup}};
@@ -177,7 +176,7 @@ private slots:
         QImage image(page, QImage::Format_RGB32);
         image.fill(Qt::white);
         QPainter p(&image);
-        const QRectF table = paintSheet(p, QRectF(QPointF(0, 0), page), sheet(QStringLiteral("Test1"), Record));
+        const QRectF table = paintSheet(p, QRectF(QPointF(0, 0), page), sheet(QStringLiteral("Test1"), WorkedRecord));
         p.end();
         QVERIFY(qAbs(table.width() / table.height() - double(TableWidth) / TableHeight) < 1e-9);
         QVERIFY(table.bottom() <= page.height() + 0.5 && table.top() > page.height() / 10);
@@ -219,7 +218,7 @@ private slots:
         // Within each cell: nothing overlaps, all stays inside, and the table keeps its shape
         // and a size whose scales can be read: at least 45 mm wide with four a page on Letter,
         // where the scales' numbers are then drawn 12 table pixels high, 1,6 mm.
-        for (const SheetDesign &s : {sheet(QStringLiteral("Test1"), Record), sheet(QStringLiteral("Aufbau"), Setup)}) {
+        for (const SheetDesign &s : {sheet(QStringLiteral("Test1"), WorkedRecord), sheet(QStringLiteral("Aufbau"), Setup)}) {
             const CellParts c = cellParts(parts.cells[0], mm, perPage, s);
             const QList<QRectF> rects{c.title, c.description, c.notes, c.table, c.reading, c.pieces};
             for (qsizetype i = 0; i < rects.size(); ++i) {
@@ -303,7 +302,7 @@ private slots:
         QList<SheetDesign> sheets{sheet(QStringLiteral("Unter null"), belowZero, QStringLiteral("zwei Banden")),
                                   sheet(QStringLiteral("Oben zuerst"), firstTop, QStringLiteral("zwei Banden")),
                                   sheet(QStringLiteral("Aufbau"), Setup),
-                                  sheet(QStringLiteral("Test1"), Record, QStringLiteral("drei Banden"))};
+                                  sheet(QStringLiteral("Test1"), WorkedRecord, QStringLiteral("drei Banden"))};
         sheets[3].correction = -12.5;
         QCOMPARE(sheetPieces(sheets[0].design).size(), 8);
         const QRectF page(QPointF(0, 0), paperMm * mm);
@@ -364,7 +363,7 @@ private slots:
     {
         QTest::addColumn<QString>("record");
         QTest::addColumn<QStringList>("listed");
-        QTest::newRow("three balls") << Record
+        QTest::newRow("three balls") << WorkedRecord
                                      << QStringList{QStringLiteral("Weiß 1,8 / 5,9"), QStringLiteral("Gelb 3,0 / 2,5"),
                                                     QStringLiteral("Rot 0,9 / 1,6")};
         QTest::newRow("white and a pin") << Setup

@@ -5,6 +5,7 @@
 #include "shell/values.h"
 #include "support/child.h"
 #include "support/files.h"
+#include "support/worked.h"
 
 #include <QDir>
 #include <QPrinter>
@@ -19,9 +20,9 @@ using namespace karomat;
 using namespace karomat::test;
 
 namespace {
-const QByteArray Designs = "[zwei Banden]\r\n"
-                           "Test1={400|150|180|230|120|90|565|4|565|4|565|4|565|4|565|4}158|408|302|300;302|300|42|120;42|120|237|187;(eins)\r\n"
-                           "Abc={400|150|180|230|120|90|565|4|565|4|565|4|565|4|565|4}158|408|302|300;302|300|42|120;42|120|237|187;(zwei)\r\n";
+// Two designs of the worked example, told apart by their descriptions.
+const QByteArray WorkedHead = WorkedRecord.left(WorkedRecord.indexOf(QLatin1Char('('))).toLatin1();
+const QByteArray Designs = "[zwei Banden]\r\nTest1=" + WorkedHead + "(eins)\r\nAbc=" + WorkedHead + "(zwei)\r\n";
 const QString NoValue = QStringLiteral("Nach einer Option fehlt ihr Wert: --designs und --pdf brauchen einen "
                                        "Dateinamen, --banden die Anzahl der Banden, --pro-seite 1, 2 oder 4.");
 // A FIFO where a file is expected: opening it to read would wait for a writer for ever.

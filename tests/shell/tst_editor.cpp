@@ -1,6 +1,7 @@
 #include "store/designfile.h"
 #include "store/designrecord.h"
 #include "support/fixture.h"
+#include "support/worked.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -12,8 +13,7 @@ using namespace karomat;
 using namespace karomat::test;
 
 namespace {
-const QByteArray WorkedLine =
-    "Test1={400|150|180|230|120|90|565|4|565|4|565|4|565|4|565|4}158|408|302|300;302|300|42|120;42|120|237|187;(Test)";
+const QByteArray WorkedLine = "Test1=" + WorkedRecord.toLatin1();
 // A design of "zwei Banden" without its description block.
 const QByteArray ZweiA = "{400|150|180|230|120|90|565|4|565|4|565|4|565|4|565|4}1|2|3|4;5|6|7|8;9|10|11|12;";
 // "A" under two cushion counts.

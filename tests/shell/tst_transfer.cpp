@@ -5,6 +5,7 @@
 #include "store/transfer.h"
 #include "support/files.h"
 #include "support/fixture.h"
+#include "support/worked.h"
 
 #include <QClipboard>
 #include <QComboBox>
@@ -23,8 +24,6 @@ using namespace karomat;
 using namespace karomat::test;
 
 namespace {
-const QString Record = QStringLiteral(
-    "{400|150|180|230|120|90|565|4|565|4|565|4|565|4|565|4}158|408|302|300;302|300|42|120;42|120|237|187;(Test)");
 const QString TwoGroups = QStringLiteral("{1|2|3|4|5|6|7|8|9|10|11|12|13|14|15|16}1|2|3|4;5|6|7|8;(zwei)");
 
 void showActive(Form1 &f)
@@ -47,17 +46,17 @@ private slots:
     {
         Fixture fx;
         Form1 &f = fx.f();
-        fx.writeIni("[zwei Banden]\r\nTest1=" + Record.toLatin1() + "\r\n");
+        fx.writeIni("[zwei Banden]\r\nTest1=" + WorkedRecord.toLatin1() + "\r\n");
         showActive(f);
         fx.chooseCushions(QStringLiteral("zwei Banden"));
         f.lstDesign->setCurrentRow(0);
         f.lstDesign->setFocus();
         ctrl(f.lstDesign, Qt::Key_C);
-        QCOMPARE(fx.clipboard.contents, QStringLiteral("[zwei Banden]\nTest1=") + Record + QLatin1Char('\n'));
+        QCOMPARE(fx.clipboard.contents, QStringLiteral("[zwei Banden]\nTest1=") + WorkedRecord + QLatin1Char('\n'));
 
         fx.writeIni(QByteArray());
         ctrl(f.lstDesign, Qt::Key_V);
-        QCOMPARE(fx.readIni(), "[zwei Banden]\r\nTest1=" + Record.toLatin1() + "\r\n");
+        QCOMPARE(fx.readIni(), "[zwei Banden]\r\nTest1=" + WorkedRecord.toLatin1() + "\r\n");
         QCOMPARE(fx.dialogs.notices.last(), QStringLiteral("1 Design eingefügt, 0 übersprungen."));
         QCOMPARE(f.lstDesign->count(), 1); // listed anew
     }
@@ -68,7 +67,7 @@ private slots:
         Fixture fx;
         Form1 &f = fx.f();
         showActive(f);
-        fx.clipboard.contents = QStringLiteral("[zwei Banden]\nX=") + Record;
+        fx.clipboard.contents = QStringLiteral("[zwei Banden]\nX=") + WorkedRecord;
         f.txtDesignInfo->setFocus();
         ctrl(f.txtDesignInfo, Qt::Key_V);
         QCOMPARE(fx.dialogs.total(), 0);
@@ -87,9 +86,9 @@ private slots:
         QFETCH(bool, replace);
         Fixture fx;
         Form1 &f = fx.f();
-        fx.writeIni("[zwei Banden]\r\nTest1=" + Record.toLatin1() + "\r\n");
+        fx.writeIni("[zwei Banden]\r\nTest1=" + WorkedRecord.toLatin1() + "\r\n");
         fx.clipboard.contents = QStringLiteral("[eine Bande]\nNeu=") + TwoGroups + QStringLiteral("\n\n[zwei Banden]\ntest1=")
-                                + QString(Record).replace(QStringLiteral("(Test)"), QStringLiteral("(anders)"));
+                                + QString(WorkedRecord).replace(QStringLiteral("(Test)"), QStringLiteral("(anders)"));
         fx.dialogs.answers = {replace};
         f.PasteDesigns();
         QCOMPARE(fx.dialogs.questions,
@@ -132,11 +131,11 @@ private slots:
         QByteArray file = "[zwei Banden]\r\n";
         QString text = QStringLiteral("[zwei Banden]\n");
         for (int i = 0; i < existing; ++i) {
-            file += "E" + QByteArray::number(i) + "=" + Record.toLatin1() + "\r\n";
-            text += QStringLiteral("E%1=").arg(i) + QString(Record).replace(QStringLiteral("(Test)"), QStringLiteral("(neu)"))
+            file += "E" + QByteArray::number(i) + "=" + WorkedRecord.toLatin1() + "\r\n";
+            text += QStringLiteral("E%1=").arg(i) + QString(WorkedRecord).replace(QStringLiteral("(Test)"), QStringLiteral("(neu)"))
                     + QLatin1Char('\n');
         }
-        text += QStringLiteral("Frisch=") + Record + QLatin1Char('\n');
+        text += QStringLiteral("Frisch=") + WorkedRecord + QLatin1Char('\n');
         fx.writeIni(file);
         fx.clipboard.contents = text;
         for (int a : answers)
@@ -147,7 +146,7 @@ private slots:
         QCOMPARE(fx.dialogs.rowQuestions.size(), inRow);
         const QByteArray stored = fx.readIni();
         for (int i = 0; i < existing; ++i)
-            QVERIFY2(stored.contains("E" + QByteArray::number(i) + "=" + Record.toLatin1().replace("(Test)", "(neu)"))
+            QVERIFY2(stored.contains("E" + QByteArray::number(i) + "=" + WorkedRecord.toLatin1().replace("(Test)", "(neu)"))
                          == replaced.contains(QString::number(i)),
                      qPrintable(QStringLiteral("E%1").arg(i)));
         QVERIFY(stored.contains("Frisch="));
@@ -164,29 +163,29 @@ private slots:
         QTest::addColumn<QString>("text");
         QTest::addColumn<QString>("why"); // the message's second line; "" for none
         QTest::newRow("junk") << QStringLiteral("Hallo, hier ist kein Design.") << "";
-        QTest::newRow("only comments") << QStringLiteral("[zwei Banden]\n;A=") + Record << "";
-        QTest::newRow("no section") << QStringLiteral("A=") + Record << "Zeile 1: Davor steht kein Abschnitt wie „[zwei Banden]“.";
-        QTest::newRow("header not closed") << QStringLiteral("[zwei Banden\nA=") + Record
+        QTest::newRow("only comments") << QStringLiteral("[zwei Banden]\n;A=") + WorkedRecord << "";
+        QTest::newRow("no section") << QStringLiteral("A=") + WorkedRecord << "Zeile 1: Davor steht kein Abschnitt wie „[zwei Banden]“.";
+        QTest::newRow("header not closed") << QStringLiteral("[zwei Banden\nA=") + WorkedRecord
                                            << "Zeile 1: Der Abschnittskopf ist nicht geschlossen („]“ fehlt).";
-        QTest::newRow("truncated record") << QStringLiteral("Hallo\n[zwei Banden]\nA=") + Record.left(60)
+        QTest::newRow("truncated record") << QStringLiteral("Hallo\n[zwei Banden]\nA=") + WorkedRecord.left(60)
                                           << "Zeile 3: Das Design ist unvollständig oder beschädigt.";
-        QTest::newRow("too few groups") << QStringLiteral("[drei Banden]\nA=") + Record
+        QTest::newRow("too few groups") << QStringLiteral("[drei Banden]\nA=") + WorkedRecord
                                         << "Zeile 2: Das Design hat 3 Bahnen, unter „drei Banden“ gehören 4 dazu.";
-        QTest::newRow("surplus groups") << QStringLiteral("[eine Bande]\nA=") + Record
+        QTest::newRow("surplus groups") << QStringLiteral("[eine Bande]\nA=") + WorkedRecord
                                         << "Zeile 2: Das Design hat 3 Bahnen, unter „eine Bande“ gehören 2 dazu.";
-        QTest::newRow("unknown cushion count") << QStringLiteral("[x Banden]\nA=") + Record
+        QTest::newRow("unknown cushion count") << QStringLiteral("[x Banden]\nA=") + WorkedRecord
                                                << "Zeile 2: „x Banden“ ist keine Anzahl der Banden.";
-        QTest::newRow("name with a blank") << QStringLiteral("[zwei Banden]\nA b=") + Record
+        QTest::newRow("name with a blank") << QStringLiteral("[zwei Banden]\nA b=") + WorkedRecord
                                            << "Zeile 2: Der Name enthält ein Leerzeichen.";
-        QTest::newRow("name with a colon") << QStringLiteral("[zwei Banden]\nA:b=") + Record
+        QTest::newRow("name with a colon") << QStringLiteral("[zwei Banden]\nA:b=") + WorkedRecord
                                            << "Zeile 2: Der Name enthält „:“.";
-        QTest::newRow("name of 21") << QStringLiteral("[zwei Banden]\n") + QString(21, QLatin1Char('n')) + QLatin1Char('=') + Record
+        QTest::newRow("name of 21") << QStringLiteral("[zwei Banden]\n") + QString(21, QLatin1Char('n')) + QLatin1Char('=') + WorkedRecord
                                     << "Zeile 2: Der Name ist länger als 20 Zeichen.";
         QTest::newRow("description of 151")
-            << QStringLiteral("[zwei Banden]\nA=") + QString(Record).replace(QStringLiteral("Test"), QString(151, QLatin1Char('d')))
+            << QStringLiteral("[zwei Banden]\nA=") + QString(WorkedRecord).replace(QStringLiteral("Test"), QString(151, QLatin1Char('d')))
             << "Zeile 2: Die Beschreibung ist länger als 150 Zeichen.";
         QTest::newRow("a number that is none")
-            << QStringLiteral("[zwei Banden]\nA=") + QString(Record).replace(QStringLiteral("237"), QStringLiteral("2x7"))
+            << QStringLiteral("[zwei Banden]\nA=") + QString(WorkedRecord).replace(QStringLiteral("237"), QStringLiteral("2x7"))
             << "Zeile 2: Das Design ist unvollständig oder beschädigt.";
     }
     void invalidTextChangesNothing()
@@ -194,7 +193,7 @@ private slots:
         QFETCH(QString, text);
         QFETCH(QString, why);
         Fixture fx;
-        const QByteArray before = "[zwei Banden]\r\nB=" + Record.toLatin1() + "\r\n";
+        const QByteArray before = "[zwei Banden]\r\nB=" + WorkedRecord.toLatin1() + "\r\n";
         fx.writeIni(before);
         fx.clipboard.contents = text;
         fx.f().PasteDesigns();
@@ -209,9 +208,9 @@ private slots:
     void textOverTheLimitChangesNothing()
     {
         Fixture fx;
-        const QByteArray before = "[zwei Banden]\r\nB=" + Record.toLatin1() + "\r\n";
+        const QByteArray before = "[zwei Banden]\r\nB=" + WorkedRecord.toLatin1() + "\r\n";
         fx.writeIni(before);
-        fx.clipboard.contents = QStringLiteral("[zwei Banden]\nA=") + Record + QString(10 << 20, QLatin1Char('x'));
+        fx.clipboard.contents = QStringLiteral("[zwei Banden]\nA=") + WorkedRecord + QString(10 << 20, QLatin1Char('x'));
         fx.f().PasteDesigns();
         QCOMPARE(fx.dialogs.plains, QStringList{QStringLiteral("Die Zwischenablage ist zu groß für Designs (mehr als 4 MiB). "
                                                                "Es wurde nichts übernommen.")});
@@ -227,25 +226,25 @@ private slots:
         QTest::addColumn<QStringList>("listed");
         const QString ok = QStringLiteral("1 Design eingefügt, 0 übersprungen.");
         const QString n20(20, QLatin1Char('n'));
-        QTest::newRow("name of 20") << QStringLiteral("[zwei Banden]\n") + n20 + QLatin1Char('=') + Record << ok
+        QTest::newRow("name of 20") << QStringLiteral("[zwei Banden]\n") + n20 + QLatin1Char('=') + WorkedRecord << ok
                                     << QStringList{"Alt", n20};
         QTest::newRow("description of 150")
-            << QStringLiteral("[zwei Banden]\nD=") + QString(Record).replace(QStringLiteral("Test"), QString(150, QLatin1Char('d')))
+            << QStringLiteral("[zwei Banden]\nD=") + QString(WorkedRecord).replace(QStringLiteral("Test"), QString(150, QLatin1Char('d')))
             << ok << QStringList{"Alt", "D"};
-        QTest::newRow("trailing blanks") << QStringLiteral("[zwei Banden]  \r\nBlank = ") + Record + QStringLiteral(" \t \r\n") << ok
+        QTest::newRow("trailing blanks") << QStringLiteral("[zwei Banden]  \r\nBlank = ") + WorkedRecord + QStringLiteral(" \t \r\n") << ok
                                          << QStringList{"Alt", "Blank"};
         QTest::newRow("a greeting around it")
-            << QStringLiteral("Hallo Max,\n\nhier der Stoß von gestern:\n\n[zwei Banden]\nGestern=") + Record
+            << QStringLiteral("Hallo Max,\n\nhier der Stoß von gestern:\n\n[zwei Banden]\nGestern=") + WorkedRecord
                    + QStringLiteral("\n\nViel Spaß = Training!\nGruß\nMoritz")
             << ok << QStringList{"Alt", "Gestern"};
-        QTest::newRow("a comment line") << QStringLiteral("[zwei Banden]\n;Kommentar=") + Record + QStringLiteral("\nC=") + Record
+        QTest::newRow("a comment line") << QStringLiteral("[zwei Banden]\n;Kommentar=") + WorkedRecord + QStringLiteral("\nC=") + WorkedRecord
                                         << ok << QStringList{"Alt", "C"};
         QTest::newRow("an unclosed header is one damaged line")
-            << QStringLiteral("[zwei Banden]\nE=") + Record + QStringLiteral("\n[drei Banden\nF=") + Record
+            << QStringLiteral("[zwei Banden]\nE=") + WorkedRecord + QStringLiteral("\n[drei Banden\nF=") + WorkedRecord
             << QStringLiteral("2 Designs eingefügt, 0 übersprungen. 1 beschädigte Zeile nicht übernommen.")
             << QStringList{"Alt", "E", "F"};
         QTest::newRow("name of 21 beside a good one")
-            << QStringLiteral("[zwei Banden]\n") + n20 + QStringLiteral("x=") + Record + QStringLiteral("\nG=") + Record
+            << QStringLiteral("[zwei Banden]\n") + n20 + QStringLiteral("x=") + WorkedRecord + QStringLiteral("\nG=") + WorkedRecord
             << QStringLiteral("1 Design eingefügt, 0 übersprungen. 1 beschädigte Zeile nicht übernommen.")
             << QStringList{"Alt", "G"};
     }
@@ -256,7 +255,7 @@ private slots:
         QFETCH(QStringList, listed);
         Fixture fx;
         Form1 &f = fx.f();
-        fx.writeIni("[zwei Banden]\r\nAlt=" + Record.toLatin1() + "\r\n");
+        fx.writeIni("[zwei Banden]\r\nAlt=" + WorkedRecord.toLatin1() + "\r\n");
         fx.chooseCushions(QStringLiteral("zwei Banden"));
         fx.clipboard.contents = text;
         f.PasteDesigns();
@@ -283,8 +282,8 @@ private slots:
     {
         QFETCH(bool, later);
         Fixture fx;
-        fx.clipboard.contents = QStringLiteral("[zwei Banden]\nDoppel=") + Record + QStringLiteral("\nDOPPEL=")
-                                + QString(Record).replace(QStringLiteral("(Test)"), QStringLiteral("(später)"));
+        fx.clipboard.contents = QStringLiteral("[zwei Banden]\nDoppel=") + WorkedRecord + QStringLiteral("\nDOPPEL=")
+                                + QString(WorkedRecord).replace(QStringLiteral("(Test)"), QStringLiteral("(später)"));
         fx.dialogs.answers = {later};
         fx.f().PasteDesigns();
         QCOMPARE(fx.dialogs.questions, QStringList{QStringLiteral("Das Design „DOPPEL“ steht unter „zwei Banden“ mehrmals da."
@@ -309,7 +308,7 @@ private slots:
             << QByteArray("\x80" "1=");
         QTest::newRow("UTF-8") << QByteArray("[zwei Banden]\r\nSto\xC3\x9F=x\r\n")
                                << QStringLiteral("3 Designs eingefügt, 0 übersprungen.")
-                               << QByteArray("\xC5\x81" "1=" + Record.toUtf8() + "\r\n\xC5\x9A" "1=" + Record.toUtf8() + "\r\n\xE2\x82\xAC" "1=");
+                               << QByteArray("\xC5\x81" "1=" + WorkedRecord.toUtf8() + "\r\n\xC5\x9A" "1=" + WorkedRecord.toUtf8() + "\r\n\xE2\x82\xAC" "1=");
     }
     void namesOutsideTheCodePage()
     {
@@ -318,7 +317,7 @@ private slots:
         QFETCH(QByteArray, stored);
         Fixture fx;
         fx.writeIni(file);
-        fx.clipboard.contents = QStringLiteral("[zwei Banden]\nŁ1=%1\nŚ1=%1\n€1=%1\n").arg(Record);
+        fx.clipboard.contents = QStringLiteral("[zwei Banden]\nŁ1=%1\nŚ1=%1\n€1=%1\n").arg(WorkedRecord);
         fx.f().PasteDesigns();
         QCOMPARE(fx.dialogs.notices, QStringList{summary});
         QVERIFY2(fx.readIni().contains(stored), fx.readIni().constData());
@@ -331,7 +330,7 @@ private slots:
     {
         Fixture fx;
         Form1 &f = fx.f();
-        fx.writeIni("[zwei Banden]\r\nTest1=" + Record.toLatin1() + "\r\n");
+        fx.writeIni("[zwei Banden]\r\nTest1=" + WorkedRecord.toLatin1() + "\r\n");
         bool printed = false;
         f.services().askPrinter = [&](QPrinter &printer) {
             printed = printer.docName() == QStringLiteral("Karomat – Test1");
@@ -342,7 +341,7 @@ private slots:
         f.lstDesign->setCurrentRow(0);
         f.cmbBandenAnz->setEditText(QStringLiteral("zwei Banden?"));
         ctrl(f.lstDesign, Qt::Key_C);
-        QCOMPARE(fx.clipboard.contents, QStringLiteral("[zwei Banden]\nTest1=") + Record + QLatin1Char('\n'));
+        QCOMPARE(fx.clipboard.contents, QStringLiteral("[zwei Banden]\nTest1=") + WorkedRecord + QLatin1Char('\n'));
         ctrl(f.lstDesign, Qt::Key_P);
         QVERIFY(printed);
         QCOMPARE(fx.dialogs.total(), 0);
@@ -358,7 +357,7 @@ private slots:
         int pictures = 0, printers = 0;
         f.services().askImagePath = [&](const QString &) { ++pictures; return QString(); };
         f.services().askPrinter = [&](QPrinter &) { ++printers; return false; };
-        fx.writeIni("[zwei Banden]\r\nTest1=" + Record.toLatin1() + "\r\n");
+        fx.writeIni("[zwei Banden]\r\nTest1=" + WorkedRecord.toLatin1() + "\r\n");
         showActive(f);
         QCOMPARE(f.focusWidget(), f.cmbBandenAnz);
         const QString before = f.cmbBandenAnz->currentText();
@@ -402,10 +401,10 @@ private slots:
         QTest::addColumn<QByteArray>("dropped");
         const QByteArray damaged = "kaputt={1|2}(x)";
         QTest::newRow("Windows-1252, CR LF")
-            << "[zwei Banden]\r\nSto\xDF=" + Record.toLatin1() + "\r\n" + damaged + "\r\n\r\n[eine Bande]\r\nNeu="
+            << "[zwei Banden]\r\nSto\xDF=" + WorkedRecord.toLatin1() + "\r\n" + damaged + "\r\n\r\n[eine Bande]\r\nNeu="
                    + TwoGroups.toLatin1() + "\r\n";
         QTest::newRow("UTF-8 with mark, LF")
-            << "\xEF\xBB\xBF[zwei Banden]\nSto\xC3\x9F=" + Record.toUtf8() + "\n" + damaged + "\n\n[eine Bande]\nNeu="
+            << "\xEF\xBB\xBF[zwei Banden]\nSto\xC3\x9F=" + WorkedRecord.toUtf8() + "\n" + damaged + "\n\n[eine Bande]\nNeu="
                    + TwoGroups.toUtf8() + "\n";
     }
     void droppedFileIsMerged()
@@ -413,7 +412,7 @@ private slots:
         QFETCH(QByteArray, dropped);
         Fixture fx;
         Form1 &f = fx.f();
-        fx.writeIni("[zwei Banden]\r\nMein=" + Record.toLatin1() + "\r\n");
+        fx.writeIni("[zwei Banden]\r\nMein=" + WorkedRecord.toLatin1() + "\r\n");
         const QString path = fx.dir.filePath(QStringLiteral("verein.ini"));
         QFile file(path);
         QVERIFY(file.open(QIODevice::WriteOnly));
@@ -428,7 +427,7 @@ private slots:
         QApplication::sendEvent(&f, &drop);
         QCOMPARE(fx.dialogs.notices.last(),
                  QStringLiteral("2 Designs eingefügt, 0 übersprungen. 1 beschädigte Zeile nicht übernommen."));
-        QCOMPARE(fx.readIni(), "[zwei Banden]\r\nMein=" + Record.toLatin1() + "\r\nSto\xDF=" + Record.toLatin1()
+        QCOMPARE(fx.readIni(), "[zwei Banden]\r\nMein=" + WorkedRecord.toLatin1() + "\r\nSto\xDF=" + WorkedRecord.toLatin1()
                                    + "\r\n\r\n[eine Bande]\r\nNeu=" + TwoGroups.toLatin1() + "\r\n");
     }
 
@@ -512,7 +511,7 @@ private slots:
         QFETCH(int, pages);
         Fixture fx;
         Form1 &f = fx.f();
-        fx.writeIni("[zwei Banden]\r\nA=" + Record.toLatin1() + "\r\nB=" + Record.toLatin1() + "\r\n\r\n[eine Bande]\r\nC="
+        fx.writeIni("[zwei Banden]\r\nA=" + WorkedRecord.toLatin1() + "\r\nB=" + WorkedRecord.toLatin1() + "\r\n\r\n[eine Bande]\r\nC="
                     + TwoGroups.toLatin1() + "\r\n");
         const QString pdf = fx.dir.filePath(QStringLiteral("blaetter.pdf"));
         f.services().askPrinter = [&](QPrinter &printer) {
@@ -552,7 +551,7 @@ private slots:
         QFETCH(int, pages);
         Fixture fx;
         Form1 &f = fx.f();
-        fx.writeIni("[zwei Banden]\r\nA=" + Record.toLatin1() + "\r\nLang=" + QByteArray(64 * 1024, 'x') + "\r\n");
+        fx.writeIni("[zwei Banden]\r\nA=" + WorkedRecord.toLatin1() + "\r\nLang=" + QByteArray(64 * 1024, 'x') + "\r\n");
         const QString pdf = fx.dir.filePath(QStringLiteral("blaetter.pdf"));
         f.services().askPrinter = [&](QPrinter &printer) {
             printer.setOutputFormat(QPrinter::PdfFormat);
@@ -581,7 +580,7 @@ private slots:
     {
         Fixture fx;
         Form1 &f = fx.f();
-        fx.writeIni("[zwei Banden]\r\nTest1=" + Record.toLatin1() + "\r\n");
+        fx.writeIni("[zwei Banden]\r\nTest1=" + WorkedRecord.toLatin1() + "\r\n");
         QString suggested;
         const QString path = fx.dir.filePath(QStringLiteral("tisch.png"));
         f.services().askImagePath = [&](const QString &s) {
@@ -616,7 +615,7 @@ private slots:
         QFETCH(QString, caption);
         Fixture fx;
         Form1 &f = fx.f();
-        fx.writeIni("[zwei Banden]\r\nTest1=" + Record.toLatin1() + "\r\nTest2=" + Record.toLatin1() + "\r\n");
+        fx.writeIni("[zwei Banden]\r\nTest1=" + WorkedRecord.toLatin1() + "\r\nTest2=" + WorkedRecord.toLatin1() + "\r\n");
         const QString path = fx.dir.filePath(QStringLiteral("tisch.png"));
         f.services().askImagePath = [&](const QString &) { return Services::PictureChoice(path, true); };
         showActive(f);
@@ -639,7 +638,7 @@ private slots:
     {
         Fixture fx;
         Form1 &f = fx.f();
-        fx.writeIni("[zwei Banden]\r\nTest1=" + Record.toLatin1() + "\r\nTest2=" + Record.toLatin1() + "\r\n");
+        fx.writeIni("[zwei Banden]\r\nTest1=" + WorkedRecord.toLatin1() + "\r\nTest2=" + WorkedRecord.toLatin1() + "\r\n");
         const QString path = fx.dir.filePath(QStringLiteral("tisch.png"));
         f.services().askImagePath = [&](const QString &) { return Services::PictureChoice(path, true); };
         const QString pdf = fx.dir.filePath(QStringLiteral("blaetter.pdf"));
@@ -677,7 +676,7 @@ private slots:
         Form1 &f = fx.f();
         QByteArray ini = "[zwei Banden]\r\n";
         for (int i = 0; i < 250; ++i)
-            ini += "D" + QByteArray::number(i) + "=" + Record.toLatin1() + "\r\n";
+            ini += "D" + QByteArray::number(i) + "=" + WorkedRecord.toLatin1() + "\r\n";
         fx.writeIni(ini);
         const QString pdf = fx.dir.filePath(QStringLiteral("blaetter.pdf"));
         const QByteArray old = "%PDF-1.4 an older sheet";
@@ -736,7 +735,7 @@ private slots:
         const bool written = refusal.isEmpty();
         Fixture fx;
         Form1 &f = fx.f();
-        fx.writeIni(before == "<hard link, empty>" ? QByteArray() : "[zwei Banden]\r\nTest1=" + Record.toLatin1() + "\r\n");
+        fx.writeIni(before == "<hard link, empty>" ? QByteArray() : "[zwei Banden]\r\nTest1=" + WorkedRecord.toLatin1() + "\r\n");
         const QString path = fx.dir.filePath(name);
         if (before.startsWith("<hard link"))
             QCOMPARE(::link(QFile::encodeName(fx.iniPath()).constData(), QFile::encodeName(path).constData()), 0);

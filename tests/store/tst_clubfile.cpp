@@ -7,6 +7,7 @@
 #include "store/safefile.h"
 #include "support/child.h"
 #include "support/files.h"
+#include "support/worked.h"
 
 #include <QDir>
 #include <QTemporaryDir>
@@ -18,12 +19,12 @@
 #include <unistd.h>
 
 using namespace modIniFile;
+using karomat::test::WorkedRecord;
 
 namespace {
 
 const QString Zwei = QStringLiteral("zwei Banden");
-const QString Record = QStringLiteral("{400|150|180|230|120|90|565|4|565|4|565|4|565|4|565|4}158|408|302|300;302|300|42|"
-                                      "120;42|120|237|187;(Vereinsübung)");
+const QString Record = WorkedRecord.left(WorkedRecord.indexOf(QLatin1Char('('))) + QStringLiteral("(Vereinsübung)");
 
 constexpr gid_t Club = 60100;
 struct Member {

@@ -3,6 +3,7 @@
 #include "store/designlibrary.h"
 #include "store/listorder.h"
 #include "support/files.h"
+#include "support/worked.h"
 
 #include <QDir>
 #include <QTemporaryDir>
@@ -14,11 +15,9 @@ using namespace karomat;
 using namespace karomat::test;
 
 namespace {
-const QString Record = QStringLiteral(
-    "{400|150|180|230|120|90|565|4|565|4|565|4|565|4|565|4}158|408|302|300;302|300|42|120;42|120|237|187;(Test)");
 const QString Zwei = QStringLiteral("zwei Banden");
 
-QString withDescription(const QString &text) { return QString(Record).replace(QStringLiteral("(Test)"), QLatin1Char('(') + text + QLatin1Char(')')); }
+QString withDescription(const QString &text) { return QString(WorkedRecord).replace(QStringLiteral("(Test)"), QLatin1Char('(') + text + QLatin1Char(')')); }
 } // namespace
 
 class TestDesignLibrary : public QObject {
@@ -87,29 +86,29 @@ private slots:
         QTest::addColumn<int>("refused");
         const QString n20(20, QLatin1Char('n'));
         const QString head = QStringLiteral("[zwei Banden]\n");
-        QTest::newRow("a new name") << head + QStringLiteral("Neu=") + Record << "Ready" << QStringList{"Neu"}
+        QTest::newRow("a new name") << head + QStringLiteral("Neu=") + WorkedRecord << "Ready" << QStringList{"Neu"}
                                     << QList<bool>{false} << 0 << 0 << 0;
-        QTest::newRow("a name the file holds, other case") << head + QStringLiteral("alt=") + Record << "Ready"
+        QTest::newRow("a name the file holds, other case") << head + QStringLiteral("alt=") + WorkedRecord << "Ready"
                                                            << QStringList{"alt"} << QList<bool>{true} << 0 << 0 << 0;
         QTest::newRow("the same name under another count")
             << QStringLiteral("[drei Banden]\nAlt={1|2|3|4|5|6|7|8|9|10|11|12|13|14|15|16}1|2|3|4;5|6|7|8;1|2|3|4;5|6|7|8;()")
             << "Ready" << QStringList{"Alt"} << QList<bool>{false} << 0 << 0 << 0;
-        QTest::newRow("name of 20") << head + n20 + QLatin1Char('=') + Record << "Ready" << QStringList{n20}
+        QTest::newRow("name of 20") << head + n20 + QLatin1Char('=') + WorkedRecord << "Ready" << QStringList{n20}
                                     << QList<bool>{false} << 0 << 0 << 0;
-        QTest::newRow("name of 21") << head + n20 + QStringLiteral("x=") + Record << "NothingValid" << QStringList{}
+        QTest::newRow("name of 21") << head + n20 + QStringLiteral("x=") + WorkedRecord << "NothingValid" << QStringList{}
                                     << QList<bool>{} << 0 << 1 << 0;
         QTest::newRow("description of 150") << head + QStringLiteral("D=") + withDescription(QString(150, QLatin1Char('d')))
                                             << "Ready" << QStringList{"D"} << QList<bool>{false} << 0 << 0 << 0;
         QTest::newRow("description of 151") << head + QStringLiteral("D=") + withDescription(QString(151, QLatin1Char('d')))
                                             << "NothingValid" << QStringList{} << QList<bool>{} << 0 << 1 << 0;
-        QTest::newRow("a name twice") << head + QStringLiteral("Zwei=") + Record + QStringLiteral("\nzwei=") + Record
+        QTest::newRow("a name twice") << head + QStringLiteral("Zwei=") + WorkedRecord + QStringLiteral("\nzwei=") + WorkedRecord
                                       << "Ready" << QStringList{"Zwei"} << QList<bool>{false} << 1 << 0 << 0;
-        QTest::newRow("a name the code page lacks") << head + QStringLiteral("Ł1=") + Record + QStringLiteral("\nL1=") + Record
+        QTest::newRow("a name the code page lacks") << head + QStringLiteral("Ł1=") + WorkedRecord + QStringLiteral("\nL1=") + WorkedRecord
                                                     << "Ready" << QStringList{"L1"} << QList<bool>{false} << 0 << 0 << 1;
         QTest::newRow("greeting and damage around")
-            << QStringLiteral("Hallo!\n") + head + QStringLiteral("Gut=") + Record + QStringLiteral("\nKaputt={1|2}()\nGruß")
+            << QStringLiteral("Hallo!\n") + head + QStringLiteral("Gut=") + WorkedRecord + QStringLiteral("\nKaputt={1|2}()\nGruß")
             << "Ready" << QStringList{"Gut"} << QList<bool>{false} << 0 << 1 << 0;
-        QTest::newRow("too large") << head + QStringLiteral("A=") + Record + QString(5 << 20, QLatin1Char(' ')) << "TooLarge"
+        QTest::newRow("too large") << head + QStringLiteral("A=") + WorkedRecord + QString(5 << 20, QLatin1Char(' ')) << "TooLarge"
                                    << QStringList{} << QList<bool>{} << 0 << 0 << 0;
         QTest::newRow("nothing") << QStringLiteral("Hallo") << "NothingValid" << QStringList{} << QList<bool>{} << 0 << 0 << 0;
     }
@@ -124,7 +123,7 @@ private slots:
         QFETCH(int, refused);
         QTemporaryDir dir;
         const QString path = dir.filePath(QStringLiteral("Karomat.ini"));
-        writeFile(path, "[zwei Banden]\r\nAlt=" + Record.toLatin1() + "\r\n");
+        writeFile(path, "[zwei Banden]\r\nAlt=" + WorkedRecord.toLatin1() + "\r\n");
         const QByteArray before = readFile(path);
         const MergePlan plan = DesignLibrary(path).planMerge(text);
         const char *outcomes[] = {"Ready", "TooLarge", "NothingValid", "Unreadable"};
@@ -166,7 +165,7 @@ private slots:
         QFETCH(QString, summary);
         QTemporaryDir dir;
         const QString path = dir.filePath(QStringLiteral("Karomat.ini"));
-        writeFile(path, "[zwei Banden]\r\nAlt=" + Record.toLatin1() + "\r\n");
+        writeFile(path, "[zwei Banden]\r\nAlt=" + WorkedRecord.toLatin1() + "\r\n");
         const QString text = QStringLiteral("[zwei Banden]\nAlt=%1\nB=%2\nC=%3\nb=%4\nKaputt={1|2}()\nc=%5\n")
                                  .arg(withDescription(QStringLiteral("neu")), withDescription(QStringLiteral("b1")),
                                       withDescription(QStringLiteral("c1")), withDescription(QStringLiteral("b2")),
@@ -202,7 +201,7 @@ private slots:
         QTemporaryDir dir;
         const QString path = dir.filePath(QStringLiteral("Karomat.ini"));
         QCOMPARE(::mkfifo(QFile::encodeName(path).constData(), 0600), 0);
-        const MergePlan plan = DesignLibrary(path).planMerge(QStringLiteral("[zwei Banden]\nA=") + Record);
+        const MergePlan plan = DesignLibrary(path).planMerge(QStringLiteral("[zwei Banden]\nA=") + WorkedRecord);
         QCOMPARE(int(plan.outcome), int(MergePlan::Outcome::Unreadable));
         QVERIFY(plan.error.contains(path));
     }
@@ -230,8 +229,8 @@ private slots:
         QFETCH(QStringList, expected);
         QTemporaryDir dir;
         const QString path = dir.filePath(QStringLiteral("Karomat.ini"));
-        writeFile(path, "[zwei Banden]\r\nTest1=" + Record.toLatin1() + "\r\nAbc=" + Record.toLatin1() + "\r\nLang="
-                            + Record.toLatin1() + QByteArray(ini::MaxLineBytes, 'x') + "\r\n\r\n[eine Bande]\r\nzulu={1|2|3|4|5|6|7|8|9|10|11|12|13|14|15|16}1|2|3|4;5|6|7|8;()\r\n"
+        writeFile(path, "[zwei Banden]\r\nTest1=" + WorkedRecord.toLatin1() + "\r\nAbc=" + WorkedRecord.toLatin1() + "\r\nLang="
+                            + WorkedRecord.toLatin1() + QByteArray(ini::MaxLineBytes, 'x') + "\r\n\r\n[eine Bande]\r\nzulu={1|2|3|4|5|6|7|8|9|10|11|12|13|14|15|16}1|2|3|4;5|6|7|8;()\r\n"
                               "\xC4rger={1|2|3|4|5|6|7|8|9|10|11|12|13|14|15|16}1|2|3|4;5|6|7|8;()\r\n");
         QStringList got;
         for (const StoredDesign &d : DesignLibrary(path).designsFor(section, name)) {
@@ -246,9 +245,9 @@ private slots:
     {
         QTemporaryDir dir;
         const QString path = dir.filePath(QStringLiteral("Karomat.ini"));
-        writeFile(path, "[zwei Banden]\r\nTest1=" + Record.toLatin1() + "\r\n");
+        writeFile(path, "[zwei Banden]\r\nTest1=" + WorkedRecord.toLatin1() + "\r\n");
         DesignLibrary library(path);
-        QCOMPARE(library.copyText(Zwei, QStringLiteral("test1")), QStringLiteral("[zwei Banden]\ntest1=") + Record + QLatin1Char('\n'));
+        QCOMPARE(library.copyText(Zwei, QStringLiteral("test1")), QStringLiteral("[zwei Banden]\ntest1=") + WorkedRecord + QLatin1Char('\n'));
         QCOMPARE(library.copyText(QStringLiteral("drei Banden"), QStringLiteral("Test1")), QString());
         QCOMPARE(library.withNewDescription(Zwei, QStringLiteral("Test1"), QStringLiteral(" neu ")), withDescription(QStringLiteral(" neu ")));
         QVERIFY(!library.withNewDescription(Zwei, QStringLiteral("fehlt"), QStringLiteral("x")));

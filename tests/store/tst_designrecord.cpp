@@ -1,13 +1,13 @@
 #include "store/designrecord.h"
+#include "support/worked.h"
 
 #include <QTest>
 #include <cmath>
 
 using namespace karomat;
+using karomat::test::WorkedRecord;
 
 namespace {
-const QString Worked = QStringLiteral(
-    "{400|150|180|230|120|90|565|4|565|4|565|4|565|4|565|4}158|408|302|300;302|300|42|120;42|120|237|187;(Test)");
 const QLocale German(QLocale::German, QLocale::Germany);
 
 // The pieces where the table puts them at the start: the three balls, then the five pins.
@@ -58,14 +58,14 @@ private slots:
     void workedExampleWrites()
     {
         const QString head = buildDesignRecord(workedPieces(), workedLanes(), 3, German);
-        QCOMPARE(withDescription(head, QStringLiteral("  Test ")), Worked);
+        QCOMPARE(withDescription(head, QStringLiteral("  Test ")), WorkedRecord);
         QCOMPARE(buildDesignRecord(Home, workedLanes(), 0, German),
                  QStringLiteral("{490|2|510|2|530|2|565|4|565|4|565|4|565|4|565|4}"));
     }
 
     void workedExampleReads()
     {
-        const LoadedDesign d = parseDesignRecord(Worked, QStringLiteral("zwei Banden"), German);
+        const LoadedDesign d = parseDesignRecord(WorkedRecord, QStringLiteral("zwei Banden"), German);
         QCOMPARE(linesOf(d), Fields({158, 408, 302, 300, 302, 300, 42, 120, 42, 120, 237, 187}) + unreadLines(12));
         QCOMPARE(piecesOf(d), Fields({400, 150, 180, 230, 120, 90, 565, 4, 565, 4, 565, 4, 565, 4, 565, 4}));
         QCOMPARE(d.description, QStringLiteral("Test"));
@@ -144,7 +144,7 @@ private slots:
         QTest::newRow("empty description") << P + "()" << "eine Bande" << unreadLines() << pieceFields << "";
         QTest::newRow(") inside a description") << P + "(a)b)" << "eine Bande" << unreadLines() << pieceFields << "a";
         QTest::newRow("another cushion text sets no line")
-            << Worked << "Zwei Banden" << unreadLines() << workedPieceFields << "Test";
+            << WorkedRecord << "Zwei Banden" << unreadLines() << workedPieceFields << "Test";
         QTest::newRow("short record: the scan stops at the missing terminator")
             << P + "1|2|3|4;5|6|7|8;(short)" << "vier Banden" << Fields{1, 2, 3, 4, 5, 6, 7, 8} + unreadLines(8)
             << pieceFields << "short";
@@ -177,7 +177,7 @@ private slots:
 
     void descriptionChange()
     {
-        QCOMPARE(*redescribed(Worked, QStringLiteral(" neu ")), Worked.left(Worked.indexOf('(')) + QStringLiteral("( neu )"));
+        QCOMPARE(*redescribed(WorkedRecord, QStringLiteral(" neu ")), WorkedRecord.left(WorkedRecord.indexOf('(')) + QStringLiteral("( neu )"));
         QCOMPARE(*redescribed(QStringLiteral("(alt)"), QStringLiteral("x")), QStringLiteral("(x)"));
         QVERIFY(!redescribed(QString(), QStringLiteral("x")));
         QVERIFY(!redescribed(QStringLiteral("{1}2|3|4|5;"), QStringLiteral("x")));

@@ -4,6 +4,7 @@
 #include "store/designfile.h"
 #include "store/inifile.h"
 #include "support/files.h"
+#include "support/worked.h"
 
 #include <QStringDecoder>
 #include <QTemporaryDir>
@@ -13,11 +14,10 @@
 using namespace modIniFile;
 using karomat::test::readFile;
 using karomat::test::writeFile;
+using karomat::test::WorkedRecord;
 using namespace karomat;
 
 namespace {
-const QString Worked = QStringLiteral(
-    "{400|150|180|230|120|90|565|4|565|4|565|4|565|4|565|4}158|408|302|300;302|300|42|120;42|120|237|187;(Test)");
 const QString Zwei = QStringLiteral("zwei Banden");
 const QString Eine = QStringLiteral("eine Bande");
 
@@ -134,13 +134,13 @@ private slots:
 
     void layoutFromAnEmptyFolder()
     {
-        QCOMPARE(WriteIniValue(Zwei, QStringLiteral("Test1"), Worked, path), QString());
-        QCOMPARE(readFile(path), "[zwei Banden]\r\nTest1=" + Worked.toLatin1() + "\r\n");
+        QCOMPARE(WriteIniValue(Zwei, QStringLiteral("Test1"), WorkedRecord, path), QString());
+        QCOMPARE(readFile(path), "[zwei Banden]\r\nTest1=" + WorkedRecord.toLatin1() + "\r\n");
         QCOMPARE(WriteIniValue(Eine, QStringLiteral("A1"), QStringLiteral("{1}(a)"), path), QString());
-        QCOMPARE(readFile(path), "[zwei Banden]\r\nTest1=" + Worked.toLatin1()
+        QCOMPARE(readFile(path), "[zwei Banden]\r\nTest1=" + WorkedRecord.toLatin1()
                                      + "\r\n\r\n[eine Bande]\r\nA1={1}(a)\r\n");
-        QCOMPARE(ReadIniValue(Zwei, QStringLiteral("Test1"), path), Worked);
-        QCOMPARE(Worked.size(), 106);
+        QCOMPARE(ReadIniValue(Zwei, QStringLiteral("Test1"), path), WorkedRecord);
+        QCOMPARE(WorkedRecord.size(), 106);
     }
 
     void keysKeepOrderAndSpelling()

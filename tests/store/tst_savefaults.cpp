@@ -6,6 +6,7 @@
 #include "store/safefile.h"
 #include "support/files.h"
 #include "support/child.h"
+#include "support/worked.h"
 
 #include <QDateTime>
 #include <QDir>
@@ -28,6 +29,7 @@
 using namespace modIniFile;
 using karomat::test::readFile;
 using karomat::test::writeFile;
+using karomat::test::WorkedRecord;
 
 namespace {
 const QString Zwei = QStringLiteral("zwei Banden");
@@ -37,10 +39,9 @@ const QString Zwei = QStringLiteral("zwei Banden");
 QByteArray designFile(int count)
 {
     QByteArray out("[zwei Banden]\r\n");
+    const QByteArray record = WorkedRecord.toLatin1();
     for (int i = 0; i < count; ++i)
-        out += "d" + QByteArray::number(i)
-               + "={400|150|180|230|120|90|565|4|565|4|565|4|565|4|565|4}158|408|302|300;302|300|42|120;"
-                 "42|120|237|187;(Test)\r\n";
+        out += "d" + QByteArray::number(i) + "=" + record + "\r\n";
     return out;
 }
 
