@@ -1,6 +1,7 @@
 #pragma once
 // Form1: the main window. It owns every control under its tabled name and wires them to the
-// two models, the table's and the protractor's; each handler passes values between them.
+// three models, the table's, the protractor's and the diamond readout's; each handler passes
+// values between them.
 // Its code is split by concern: form1.cpp (building and loading), form1_keys.cpp,
 // form1_editor.cpp, form1_protractor.cpp, form1_transfer.cpp (designs passed between players)
 // and form1_readout.cpp (the diamond readout).
