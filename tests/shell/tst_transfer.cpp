@@ -34,6 +34,16 @@ void showActive(Form1 &f)
 }
 
 void ctrl(QWidget *w, Qt::Key key) { QTest::keyClick(w, key, Qt::ControlModifier); }
+// The print dialog answered "into this PDF file", so many designs a page.
+void printInto(Form1 &f, const QString &pdf, int perPage = 1)
+{
+    f.services().askPrinter = [pdf, perPage](QPrinter &printer) {
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setOutputFileName(pdf);
+        return Services::PrintChoice(true, perPage);
+    };
+}
+
 // Where the window system delivers a key: the application's focus object.
 QWidget *keyTarget() { return qobject_cast<QWidget *>(QApplication::focusObject()); }
 } // namespace
@@ -514,11 +524,7 @@ private slots:
         fx.writeIni("[zwei Banden]\r\nA=" + WorkedRecord.toLatin1() + "\r\nB=" + WorkedRecord.toLatin1() + "\r\n\r\n[eine Bande]\r\nC="
                     + TwoGroups.toLatin1() + "\r\n");
         const QString pdf = fx.dir.filePath(QStringLiteral("blaetter.pdf"));
-        f.services().askPrinter = [&](QPrinter &printer) {
-            printer.setOutputFormat(QPrinter::PdfFormat);
-            printer.setOutputFileName(pdf);
-            return true;
-        };
+        printInto(f, pdf);
         showActive(f);
         ctrl(f.lstDesign, Qt::Key_P); // nothing chosen yet
         QCOMPARE(fx.dialogs.notices.size(), 1);
@@ -553,11 +559,7 @@ private slots:
         Form1 &f = fx.f();
         fx.writeIni("[zwei Banden]\r\nA=" + WorkedRecord.toLatin1() + "\r\nLang=" + QByteArray(64 * 1024, 'x') + "\r\n");
         const QString pdf = fx.dir.filePath(QStringLiteral("blaetter.pdf"));
-        f.services().askPrinter = [&](QPrinter &printer) {
-            printer.setOutputFormat(QPrinter::PdfFormat);
-            printer.setOutputFileName(pdf);
-            return true;
-        };
+        printInto(f, pdf);
         showActive(f);
         fx.chooseCushions(QStringLiteral("zwei Banden"));
         QCOMPARE(f.lstDesign->count(), 2);
@@ -642,11 +644,7 @@ private slots:
         const QString path = fx.dir.filePath(QStringLiteral("tisch.png"));
         f.services().askImagePath = [&](const QString &) { return Services::PictureChoice(path, true); };
         const QString pdf = fx.dir.filePath(QStringLiteral("blaetter.pdf"));
-        f.services().askPrinter = [&](QPrinter &printer) {
-            printer.setOutputFormat(QPrinter::PdfFormat);
-            printer.setOutputFileName(pdf);
-            return Services::PrintChoice(true, 4);
-        };
+        printInto(f, pdf, 4);
         showActive(f);
         fx.chooseCushions(QStringLiteral("zwei Banden"));
         f.lstDesign->setCurrentRow(0);
@@ -681,11 +679,7 @@ private slots:
         const QString pdf = fx.dir.filePath(QStringLiteral("blaetter.pdf"));
         const QByteArray old = "%PDF-1.4 an older sheet";
         writeFile(pdf, old);
-        f.services().askPrinter = [&](QPrinter &printer) {
-            printer.setOutputFormat(QPrinter::PdfFormat);
-            printer.setOutputFileName(pdf);
-            return Services::PrintChoice(true, 1);
-        };
+        printInto(f, pdf);
         QStringList seen;
         QTimer watch; // answers while the run lets the window answer
         connect(&watch, &QTimer::timeout, &f, [&] {
