@@ -181,6 +181,7 @@ void Form1::PrintDesigns()
     const Services::PrintChoice choice = m_services.askPrinter(printer);
     if (!choice.accepted)
         return;
+    const SheetsJob job = sheetsJob(sheets, cushions, printer);
     SheetOptions options;
     options.perPage = choice.perPage;
     // Many sheets take a while: the player sees how far it has come and may stop it.
@@ -199,12 +200,12 @@ void Form1::PrintDesigns()
             progress->setLabelText(QStringLiteral("Seite %1 von %2").arg(page).arg(pages));
             progress->setValue(page); // shows the dialog, then lets the window answer (the cancel button too)
             stopped = progress->wasCanceled();
-            if (stopped && sheetsJob(sheets, cushions, printer).pdfFile.isEmpty())
+            if (stopped && job.pdfFile.isEmpty())
                 printer.abort(); // nothing of a stopped run reaches the printer
             return !stopped;
         };
     }
-    if (const SheetsJob job = sheetsJob(sheets, cushions, printer); !job.pdfFile.isEmpty()) {
+    if (!job.pdfFile.isEmpty()) {
         // Into a file: the same safe writer as the command line's.
         const QString error = saveSheetsPdf(job.pdfFile, sheets, job.title, printer.pageLayout(), m_designs.path(), options);
         progress.reset();
