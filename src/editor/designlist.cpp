@@ -31,6 +31,14 @@ void DesignList::addNames(const QStringList &names)
         emit currentRowChanged(-1); // as emptying the list and filling it anew
 }
 
+void DesignList::showOrdered(const QStringList &names)
+{
+    const int before = count();
+    m_names->setStringList(names);
+    if (before > 0)
+        emit currentRowChanged(-1);
+}
+
 void DesignList::clear()
 {
     if (count() == 0)

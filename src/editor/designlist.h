@@ -15,6 +15,8 @@ public:
     explicit DesignList(QWidget *parent);
     // Adds names to those listed; the list stays in the list order.
     void addNames(const QStringList &names);
+    // Lists these names, already in list order, in place of those listed.
+    void showOrdered(const QStringList &names);
     void clear();
     int count() const;
     QString nameAt(int row) const;

@@ -126,7 +126,9 @@ public:
     double Atan(double x, double y) const { return m_protractor.Atan(x, y); }
     void ShowOverlayAt(int x, int y);
     void ShowHelp();
-    void ListDesigns();
+    // Lists the chosen cushion count's names: those a write just handed back, when it wrote
+    // that count's file, else read from the file.
+    void ListDesigns(const modIniFile::NamesAfterWrite *written = nullptr);
     void LoadDesign();
     QString BuildDesignRecord(int count) const;
     // What Picture2 shows: its persistent image, with the handle markers while it is off.

@@ -108,12 +108,17 @@ void Form1::ResetTable(int mode)
 
 QString Form1::BuildDesignRecord(int count) const { return m_table.record(count, m_services.locale); }
 
-void Form1::ListDesigns()
+void Form1::ListDesigns(const modIniFile::NamesAfterWrite *written)
 {
     lstDesign->clear();
     txtDesignInfo->clear();
     m_table.setListedSection(QString());
     const QString section = cmbBandenAnz->currentText();
+    if (written && written->listing.fileFound && written->section == section) {
+        m_table.setListedSection(section);
+        lstDesign->showOrdered(written->listing.names);
+        return;
+    }
     const auto listing = m_designs.names(section);
     if (!listing.fileFound) {
         m_services.dialogs->plain(QStringLiteral("Datei nicht gefunden!"));
@@ -220,7 +225,8 @@ void Form1::lstDesign_MouseDown(Qt::MouseButton button)
     if (!m_services.dialogs->ask(QStringLiteral("Wollen Sie wirklich den Datensatz \r\n\r\n„%1“ (%2)\r\n\r\nlöschen?")
                                      .arg(name, section)))
         return;
-    const QString error = m_designs.remove(section, name);
+    modIniFile::NamesAfterWrite after{section, {}};
+    const QString error = m_designs.remove(section, name, &after);
     if (!error.isEmpty()) {
         m_services.dialogs->plain(QStringLiteral("Das Design konnte nicht gelöscht werden:\r\n") + error);
         return;
@@ -228,7 +234,7 @@ void Form1::lstDesign_MouseDown(Qt::MouseButton button)
     lstDesign->clear();
     ResetTable(0);
     cmbBandenAnz->setEditText(section);
-    ListDesigns();
+    ListDesigns(&after);
 }
 
 void Form1::txtDesignInfo_MouseDown(Qt::MouseButton button, Qt::KeyboardModifiers shift)
@@ -271,13 +277,14 @@ void Form1::cmdSaveDesign_Click()
     const QString head = BuildDesignRecord(m_table.LaneCount());
     if (DesignName.isEmpty())
         return;
-    const QString error = m_designs.save(cmbBandenAnz->currentText(), DesignName, withDescription(head, DesignInfo));
+    modIniFile::NamesAfterWrite after{cmbBandenAnz->currentText(), {}};
+    const QString error = m_designs.save(after.section, DesignName, withDescription(head, DesignInfo), &after);
     if (!error.isEmpty()) {
         // Nothing is lost: the recording stays as it is, so the user can try again.
         m_services.dialogs->plain(QStringLiteral("Das Design konnte nicht gespeichert werden:\r\n") + error);
         return;
     }
-    ListDesigns();
+    ListDesigns(&after);
     // The recording is cleared, and with it the save: a second press would store an empty
     // design over this one.
     ResetTable(1);

@@ -124,13 +124,15 @@ void Form1::MergeDesigns(const QString &text, const QString &source)
     RowOfQuestions existing(*m_services.dialogs, plan.present.count(true));
     const MergePlan::Choice choice = plan.decide([&](const QString &q) { return repeated.ask(q); },
                                                  [&](const QString &q) { return existing.ask(q); });
-    if (const QString error = m_designs.merge(choice.write); !error.isEmpty()) {
+    modIniFile::NamesAfterWrite after{cmbBandenAnz->currentText(), {}};
+    const bool listed = segmentCountFor(after.section) > 0;
+    if (const QString error = m_designs.merge(choice.write, listed ? &after : nullptr); !error.isEmpty()) {
         m_services.dialogs->plain(QStringLiteral("Die Designs konnten nicht gespeichert werden:\r\n") + error);
         return;
     }
     m_services.dialogs->notice(choice.summary);
-    if (segmentCountFor(cmbBandenAnz->currentText()) > 0)
-        ListDesigns();
+    if (listed)
+        ListDesigns(&after);
 }
 
 void Form1::ExportTable()

@@ -3,12 +3,14 @@
 #include "store/transfer.h"
 
 #include "store/inifile.h"
+#include "store/listorder.h"
 #include "store/safefile.h"
 
 #include <QDir>
 #include <QFileInfo>
 #include <cerrno>
 #include <ctime>
+#include <future>
 #include <optional>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -74,6 +76,20 @@ QString replaceFile(const QString &path, const QByteArray &old, const karomat::i
     return karomat::files::replaceWhole(target, contents);
 }
 
+// replaceFile, and the names the file holds once written, listed while the disk takes the bytes.
+QString replaceFile(const QString &path, const QByteArray &old, const karomat::ini::Pieces &contents,
+                    NamesAfterWrite *after)
+{
+    if (!after)
+        return replaceFile(path, old, contents);
+    auto written = std::async(std::launch::async, [&] { return replaceFile(path, old, contents); });
+    QStringList names = karomat::inListOrder(DesignNamesIn(karomat::ini::joined(contents), after->section));
+    const QString error = written.get();
+    if (error.isEmpty())
+        after->listing = {true, std::move(names)};
+    return error;
+}
+
 // The lock for a change: from reading the file to writing it back, no other process or user
 // changes it in between. "" in error, or why the file stayed taken.
 FileLock lockForChange(const QString &path, QString &error)
@@ -101,7 +117,7 @@ std::optional<QByteArray> existingOrEmpty(const QString &path, const FileLock &l
 } // namespace
 
 QString WriteIniValue(const QString &section, const QString &key, const QString &value,
-                      const QString &path)
+                      const QString &path, NamesAfterWrite *after)
 {
     if (const QString why = karomat::ini::refusal(section, key, value); !why.isEmpty())
         return errorText(EINVAL, why);
@@ -117,10 +133,10 @@ QString WriteIniValue(const QString &section, const QString &key, const QString 
         return errorText(EINVAL, why);
     if (const QString why = karomat::recordEncodingProblem(value, encoding); !why.isEmpty())
         return errorText(EINVAL, why);
-    return replaceFile(path, *old, karomat::ini::writeValuePieces(*old, section, key, value));
+    return replaceFile(path, *old, karomat::ini::writeValuePieces(*old, section, key, value), after);
 }
 
-QString WriteIniValues(const QList<karomat::ini::Entry> &entries, const QString &path)
+QString WriteIniValues(const QList<karomat::ini::Entry> &entries, const QString &path, NamesAfterWrite *after)
 {
     for (const karomat::ini::Entry &e : entries)
         if (const QString why = karomat::ini::refusal(e.section, e.key, e.value); !why.isEmpty())
@@ -139,7 +155,7 @@ QString WriteIniValues(const QList<karomat::ini::Entry> &entries, const QString 
         if (const QString why = karomat::recordEncodingProblem(e.value, encoding); !why.isEmpty())
             return errorText(EINVAL, why);
     }
-    return replaceFile(path, *old, {karomat::ini::writeValues(*old, entries)});
+    return replaceFile(path, *old, {karomat::ini::writeValues(*old, entries)}, after);
 }
 
 QList<bool> ContainsIniKeys(const QList<karomat::ini::Entry> &entries, const QString &path)
@@ -150,7 +166,7 @@ QList<bool> ContainsIniKeys(const QList<karomat::ini::Entry> &entries, const QSt
     return karomat::ini::containsKeys(*bytes, entries);
 }
 
-QString DeleteIniKey(const QString &section, const QString &key, const QString &path)
+QString DeleteIniKey(const QString &section, const QString &key, const QString &path, NamesAfterWrite *after)
 {
     QString error;
     const FileLock lock = lockForChange(path, error);
@@ -162,7 +178,7 @@ QString DeleteIniKey(const QString &section, const QString &key, const QString &
     const auto changed = karomat::ini::deleteKeyPieces(*old, section, key);
     if (!changed)
         return errorText(ENOENT, QStringLiteral("Unter „%1“ ist kein Design „%2“ gespeichert.").arg(section, key));
-    return replaceFile(path, *old, *changed);
+    return replaceFile(path, *old, *changed, after);
 }
 
 QString ReadIniValue(const QString &section, const QString &key, const QString &path)
@@ -193,8 +209,13 @@ Listing ReadDesignNames(const QString &path, const QString &cushionText)
     if (!bytes)
         return listing;
     listing.fileFound = true;
-    listing.names = karomat::ini::listKeys(*bytes, QLatin1Char('[') + cushionText + QLatin1Char(']'));
+    listing.names = DesignNamesIn(*bytes, cushionText);
     return listing;
+}
+
+QStringList DesignNamesIn(const QByteArray &file, const QString &cushionText)
+{
+    return karomat::ini::listKeys(file, QLatin1Char('[') + cushionText + QLatin1Char(']'));
 }
 
 int RemoveStaleCopies(const QString &path, int minAgeSeconds)

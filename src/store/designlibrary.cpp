@@ -59,14 +59,15 @@ QString DesignLibrary::record(const QString &section, const QString &name) const
     return modIniFile::ReadIniValue(section, name, m_path);
 }
 
-QString DesignLibrary::save(const QString &section, const QString &name, const QString &record)
+QString DesignLibrary::save(const QString &section, const QString &name, const QString &record,
+                            modIniFile::NamesAfterWrite *after)
 {
-    return modIniFile::WriteIniValue(section, name, record, m_path);
+    return modIniFile::WriteIniValue(section, name, record, m_path, after);
 }
 
-QString DesignLibrary::remove(const QString &section, const QString &name)
+QString DesignLibrary::remove(const QString &section, const QString &name, modIniFile::NamesAfterWrite *after)
 {
-    return modIniFile::DeleteIniKey(section, name, m_path);
+    return modIniFile::DeleteIniKey(section, name, m_path, after);
 }
 
 std::optional<QString> DesignLibrary::withNewDescription(const QString &section, const QString &name,
@@ -156,9 +157,9 @@ MergePlan DesignLibrary::planMerge(const QString &text) const
     return plan;
 }
 
-QString DesignLibrary::merge(const QList<ini::Entry> &chosen)
+QString DesignLibrary::merge(const QList<ini::Entry> &chosen, modIniFile::NamesAfterWrite *after)
 {
-    return chosen.isEmpty() ? QString() : modIniFile::WriteIniValues(chosen, m_path);
+    return chosen.isEmpty() ? QString() : modIniFile::WriteIniValues(chosen, m_path, after);
 }
 
 } // namespace karomat

@@ -61,8 +61,10 @@ public:
     // The stored record, or "" when there is none.
     QString record(const QString &section, const QString &name) const;
     // "" when done; otherwise an error number, one blank and a description (see WriteIniValue).
-    QString save(const QString &section, const QString &name, const QString &record);
-    QString remove(const QString &section, const QString &name);
+    // after, when given, gets the names of its cushion count as written, in list order.
+    QString save(const QString &section, const QString &name, const QString &record,
+                 modIniFile::NamesAfterWrite *after = nullptr);
+    QString remove(const QString &section, const QString &name, modIniFile::NamesAfterWrite *after = nullptr);
     // The stored record with a new description block; nullopt when there is no such design
     // with a description to replace, or when the file's encoding cannot hold the description
     // (then refusal says which character, before the player is asked anything).
@@ -78,7 +80,7 @@ public:
     // Reads the text and checks it against the file.
     MergePlan planMerge(const QString &text) const;
     // Writes the chosen designs in one write of the file.
-    QString merge(const QList<ini::Entry> &chosen);
+    QString merge(const QList<ini::Entry> &chosen, modIniFile::NamesAfterWrite *after = nullptr);
 
 private:
     QString m_path;

@@ -3,6 +3,7 @@
 #include "store/cp1252.h"
 
 #include <QHash>
+#include <QSet>
 #include <QList>
 #include <QStringDecoder>
 #include <QStringEncoder>
@@ -413,25 +414,32 @@ QByteArray joined(const Pieces &pieces)
 namespace {
 
 // The batch writer hashes names by the same rule as the lookups above.
-QString folded(QByteArrayView bytes, Encoding encoding) { return Name::keyOf(bytes, encoding); }
 QString folded(const QString &name, Encoding encoding) { return Name::keyOf(name, encoding); }
 
-// Every section's copies and keys, from one pass over the file.
+// Every section's copies, and the lines of the keys a batch names, from one pass over the file.
+// Only the wanted keys go into the index: a batch of a hundred into a file of a hundred
+// thousand folds each line's name into one reused string and hashes no more than it needs.
 struct SectionIndex {
     qsizetype firstHeader = -1;
     qsizetype lastKeyOfFirstCopy = -1;
     QHash<QString, qsizetype> keys; // folded key -> its first line
 };
+using WantedKeys = QHash<QString, QSet<QString>>; // folded section -> folded keys
 
-QHash<QString, SectionIndex> indexSections(const Parsed &p)
+QHash<QString, SectionIndex> indexSections(const Parsed &p, const WantedKeys &wanted)
 {
     QHash<QString, SectionIndex> index;
     SectionIndex *current = nullptr;
+    const QSet<QString> *keysWanted = nullptr;
     bool firstCopy = false;
+    QString name;
     for (qsizetype i = 0; i < p.lines.size(); ++i) {
         const QByteArrayView line = p.text(i);
-        if (const auto name = headerName(line)) {
-            SectionIndex &s = index[folded(*name, p.encoding)];
+        if (const auto header = headerName(line)) {
+            Name::keyInto(name, *header, p.encoding);
+            SectionIndex &s = index[name];
+            const auto w = wanted.constFind(name);
+            keysWanted = w == wanted.constEnd() ? nullptr : &*w;
             firstCopy = s.firstHeader < 0;
             if (firstCopy)
                 s.firstHeader = s.lastKeyOfFirstCopy = i;
@@ -443,9 +451,11 @@ QHash<QString, SectionIndex> indexSections(const Parsed &p)
         if (const auto k = keyOf(line)) {
             if (firstCopy)
                 current->lastKeyOfFirstCopy = i;
-            const QString key = folded(*k, p.encoding);
-            if (!current->keys.contains(key)) // the first line of a key counts
-                current->keys.insert(key, i);
+            if (!keysWanted)
+                continue;
+            Name::keyInto(name, *k, p.encoding);
+            if (keysWanted->contains(name) && !current->keys.contains(name)) // the first line of a key counts
+                current->keys.insert(name, i);
         }
     }
     return index;
@@ -528,7 +538,10 @@ QByteArray writeRun(const QByteArray &file, const QList<Entry> &entries, qsizety
 {
     const Parsed p = parse(file);
     EncodingCount count(p);
-    QHash<QString, SectionIndex> index = indexSections(p);
+    WantedKeys wanted;
+    for (qsizetype n = start; n < entries.size(); ++n)
+        wanted[folded(entries[n].section, p.encoding)].insert(folded(entries[n].key, p.encoding));
+    QHash<QString, SectionIndex> index = indexSections(p, wanted);
     QHash<qsizetype, QByteArray> replaced;          // line -> its new text
     QHash<qsizetype, QList<QByteArray>> insertedAfter; // line -> new key lines after it
     QList<QString> newSections;                     // in the order first written

@@ -240,6 +240,54 @@ private slots:
         QCOMPARE(got, expected);
     }
 
+    // A write hands back its count's names as the file then holds them, in list order, with a
+    // club mate's design that came in before it; a write that fails hands back nothing.
+    void namesAfterWrite_data()
+    {
+        QTest::addColumn<QString>("write");
+        QTest::addColumn<QString>("section");
+        QTest::addColumn<QStringList>("expected");
+        QTest::newRow("a new design") << "save Älter" << Zwei << QStringList{"Abc", "Älter", "Mate", "Test1"};
+        QTest::newRow("one replaced") << "save abc" << Zwei << QStringList{"Abc", "Mate", "Test1"};
+        QTest::newRow("one deleted") << "remove Test1" << Zwei << QStringList{"Abc", "Mate"};
+        QTest::newRow("a paste") << "merge Zebra" << Zwei << QStringList{"Abc", "Mate", "Test1", "Zebra"};
+        QTest::newRow("another count listed") << "save Älter" << QStringLiteral("eine Bande") << QStringList{"zulu"};
+        QTest::newRow("a new count") << "save Neu" << QStringLiteral("vier Banden") << QStringList{"Neu"};
+        QTest::newRow("nothing to delete") << "remove fehlt" << Zwei << QStringList{};
+        QTest::newRow("a write-protected file") << "protected Älter" << Zwei << QStringList{};
+    }
+    void namesAfterWrite()
+    {
+        QFETCH(QString, write);
+        QFETCH(QString, section);
+        QFETCH(QStringList, expected);
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("Karomat.ini"));
+        writeFile(path, "[zwei Banden]\r\nTest1=" + WorkedRecord.toLatin1() + "\r\nAbc=" + WorkedRecord.toLatin1()
+                            + "\r\n\r\n[eine Bande]\r\nzulu={1|2|3|4|5|6|7|8|9|10|11|12|13|14|15|16}1|2|3|4;5|6|7|8;()\r\n");
+        DesignLibrary library(path);
+        // A club mate's save between this window's listing and its write.
+        QCOMPARE(DesignLibrary(path).save(Zwei, QStringLiteral("Mate"), WorkedRecord), QString());
+        const QString verb = write.section(QLatin1Char(' '), 0, 0);
+        const QString name = write.section(QLatin1Char(' '), 1);
+        const QString into = section == QStringLiteral("vier Banden") ? section : Zwei;
+        modIniFile::NamesAfterWrite after{section, {}};
+        QString error;
+        if (verb == QStringLiteral("protected"))
+            QVERIFY(QFile::setPermissions(path, QFile::ReadOwner | QFile::ReadGroup));
+        if (verb == QStringLiteral("save") || verb == QStringLiteral("protected"))
+            error = library.save(into, name, WorkedRecord, &after);
+        else if (verb == QStringLiteral("remove"))
+            error = library.remove(into, name, &after);
+        else
+            error = library.merge({{into, name, WorkedRecord}}, &after);
+        QCOMPARE(error.isEmpty(), !expected.isEmpty());
+        QCOMPARE(after.listing.fileFound, error.isEmpty());
+        QCOMPARE(after.listing.names, expected);
+        if (error.isEmpty())
+            QCOMPARE(after.listing.names, inListOrder(library.names(section).names));
+    }
+
     // Copy text and a new description come from what is stored under that count.
     void copyAndDescribeAnew()
     {
