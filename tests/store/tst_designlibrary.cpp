@@ -45,14 +45,22 @@ private slots:
     }
 
     // Plain names are sorted without the collator; the order is still exactly the collator's,
-    // among plain names and mixed with names of umlauts, punctuation and other letters.
+    // among plain names and mixed with names of umlauts, punctuation and other letters; a long
+    // list, ordered in two halves and merged, too.
+    void listOrderIsTheCollators_data()
+    {
+        QTest::addColumn<int>("count");
+        QTest::newRow("3,000 names") << 3000;
+        QTest::newRow("30,000 names") << 30000;
+    }
     void listOrderIsTheCollators()
     {
+        QFETCH(int, count);
         const QStringList alphabet = {"a", "B", "z", "Z", "0", "9", "ä", "Ä", "ö", "Ö", "ü", "Ü", "ß", "s", "S", "u", "_", "-", ".", " ", "é", "Ł", "{", "~"};
         // ß is ss with a mark of its own; an umlaut is its letter with a mark.
         QStringList names = {QString(), "a", "A", "SÖßu", "SÖSSÜ", "Maße", "Masse", "Mäße", "masse", "Mässe", "uß", "üss"};
         quint32 seed = 12345;
-        for (int i = 0; i < 3000; ++i) {
+        for (int i = 0; i < count; ++i) {
             QString name;
             const int length = 1 + int(seed % 6);
             for (int c = 0; c < length; ++c) {
