@@ -7,9 +7,12 @@
 #include <QList>
 #include <QStringDecoder>
 #include <QStringEncoder>
+#include <QThread>
 #include <algorithm>
 #include <array>
 #include <cstring>
+#include <future>
+#include <vector>
 
 namespace karomat::ini {
 
@@ -675,7 +678,7 @@ QStringList listKeys(const QByteArray &file, const QString &header)
 {
     const Encoding encoding = detectEncoding(file);
     const QByteArray wanted = encode(header, encoding);
-    QStringList keys;
+    std::vector<QByteArrayView> found;
     bool collecting = false;
     LineReader reader(file, encoding);
     for (Line l; reader.next(l);) {
@@ -683,13 +686,25 @@ QStringList listKeys(const QByteArray &file, const QString &header)
         if (line == wanted)
             collecting = true;
         if (collecting && !line.startsWith('[')) {
-            const qsizetype eq = line.indexOf('=');
-            if (eq >= 0)
-                keys.append(decode(line.first(eq), encoding));
+            if (const void *eq = std::memchr(line.data(), '=', size_t(line.size())))
+                found.push_back(line.first(static_cast<const char *>(eq) - line.data()));
         } else if (line != wanted) {
             collecting = false;
         }
     }
+    // A long list is decoded in two halves at once, as it is ordered.
+    QStringList keys(qsizetype(found.size()));
+    QString *const out = keys.data(); // each half writes its own names
+    const auto decodeRange = [&](std::size_t from, std::size_t to) {
+        for (std::size_t i = from; i < to; ++i)
+            out[i] = decode(found[i], encoding);
+    };
+    constexpr std::size_t HalvesFrom = 20000;
+    const std::size_t half = found.size() >= HalvesFrom && QThread::idealThreadCount() > 1 ? found.size() / 2 : found.size();
+    auto second = std::async(half < found.size() ? std::launch::async : std::launch::deferred,
+                             [&] { decodeRange(half, found.size()); });
+    decodeRange(0, half);
+    second.get();
     return keys;
 }
 

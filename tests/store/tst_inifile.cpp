@@ -187,6 +187,14 @@ private slots:
         QTest::newRow("LF only, no last line end") << QByteArray("[zwei Banden]\nx=1\ny=2") << QStringList{"x", "y"};
         QTest::newRow("header with trailing blank is another header")
             << QByteArray("[zwei Banden] \r\nx=1\r\n") << QStringList();
+        // Long enough to be read in two halves at once, with names in Windows-1252.
+        QByteArray big = "[zwei Banden]\r\n";
+        QStringList bigNames;
+        for (int i = 0; i < 30001; ++i) {
+            big += "\xDC" "bung" + QByteArray::number(i) + "=1\r\n";
+            bigNames << QStringLiteral("Übung%1").arg(i);
+        }
+        QTest::newRow("30,001 names") << big + "[eine Bande]\r\nc=3\r\n" << bigNames;
     }
     void listing()
     {
