@@ -4,7 +4,7 @@
 
 #include <cmath>
 
-namespace karomat::training {
+namespace karomat {
 
 namespace {
 const QString Dot = QStringLiteral(" · ");
@@ -18,12 +18,22 @@ QString shortDecimal(double v)
     return text;
 }
 
-QString resultText(const SessionResult &r)
+QString tallyText(const Tally &t)
 {
-    return QStringLiteral("%1 von %2 (%3)").arg(r.makes).arg(r.attempts).arg(rateText(r.makes, r.attempts));
+    return QStringLiteral("%1 von %2 (%3)").arg(t.makes).arg(t.attempts).arg(percentText(t));
 }
 
-QString dateText(const QDate &date) { return date.isValid() ? date.toString(QStringLiteral("dd.MM.yyyy")) : QString(); }
+// " (04.03.2025)", or nothing without a date.
+QString dateText(const QDateTime &when)
+{
+    return when.isValid() ? QStringLiteral(" (%1)").arg(when.date().toString(QStringLiteral("dd.MM.yyyy"))) : QString();
+}
+
+std::optional<double> percent(const Tally &t)
+{
+    const auto rate = t.rate();
+    return rate ? std::optional<double>(100 * *rate) : std::nullopt;
+}
 
 // "+20 Prozentpunkte", "-5,5 Prozentpunkte", "gleich"
 QString pointsText(double difference)
@@ -53,27 +63,20 @@ ArrivalEntry parseArrival(const QString &text)
     return {true, *v + 0.0, QString()}; // never -0
 }
 
-std::optional<double> ratePercent(int makes, int attempts)
+QString percentText(const Tally &tally)
 {
-    if (attempts <= 0)
-        return std::nullopt;
-    return 100.0 * makes / attempts;
-}
-
-QString rateText(int makes, int attempts)
-{
-    const auto rate = ratePercent(makes, attempts);
+    const auto rate = percent(tally);
     if (!rate)
         return QStringLiteral("–");
     return shortDecimal(*rate) + QStringLiteral(" %");
 }
 
-Session::Session(QList<PlayItem> items) : m_items(std::move(items)) {}
+Session::Session(QList<SeriesItem> items) : m_items(std::move(items)) {}
 
 int Session::totalAttempts() const
 {
     int n = 0;
-    for (const PlayItem &item : m_items)
+    for (const SeriesItem &item : m_items)
         n += item.attempts;
     return n;
 }
@@ -169,44 +172,38 @@ QString Session::lastText() const
 QStringList summaryLines(const Session &session, const SummaryContext &context)
 {
     QStringList lines;
-    const QList<PlayItem> &items = session.items();
+    const QList<SeriesItem> &items = session.items();
     for (int i = 0; i < items.size(); ++i) {
-        const int attempts = session.playedOf(i);
+        const Tally here{session.playedOf(i), session.makesOf(i)};
         QString line = QStringLiteral("%1. %2 (%3): ").arg(i + 1).arg(items[i].name, items[i].section);
-        if (attempts == 0)
+        if (here.attempts == 0)
             line += QStringLiteral("nicht gespielt");
         else
-            line += QStringLiteral("%1 von %2").arg(session.makesOf(i)).arg(attempts) + Dot
-                    + rateText(session.makesOf(i), attempts);
-        if (i < context.designTotals.size() && context.designTotals[i] && context.designTotals[i]->attempts > 0)
-            line += QStringLiteral(" (insgesamt %1)").arg(resultText(*context.designTotals[i]));
+            line += QStringLiteral("%1 von %2").arg(here.makes).arg(here.attempts) + Dot + percentText(here);
+        if (i < context.designTotals.size() && context.designTotals[i].attempts > 0)
+            line += QStringLiteral(" (insgesamt %1)").arg(tallyText(context.designTotals[i]));
         lines << line;
     }
-    const int makes = session.makes(), played = session.playedCount();
-    lines << QStringLiteral("Reihe: %1 von %2").arg(makes).arg(played) + Dot + rateText(makes, played);
-    const auto rate = ratePercent(makes, played);
-    if (context.previous && context.previous->attempts > 0) {
-        QString line = QStringLiteral("Vorige Sitzung");
-        if (context.previous->date.isValid())
-            line += QStringLiteral(" (%1)").arg(dateText(context.previous->date));
-        line += QStringLiteral(": ") + resultText(*context.previous);
+    const Tally total{session.playedCount(), session.makes()};
+    lines << QStringLiteral("Reihe: %1 von %2").arg(total.makes).arg(total.attempts) + Dot + percentText(total);
+    const auto rate = percent(total);
+    if (context.previous && context.previous->tally.attempts > 0) {
+        QString line = QStringLiteral("Vorige Sitzung") + dateText(context.previous->started) + QStringLiteral(": ")
+                       + tallyText(context.previous->tally);
         if (rate)
-            line += QStringLiteral(", diesmal ") + pointsText(*rate - *ratePercent(context.previous->makes, context.previous->attempts));
+            line += QStringLiteral(", diesmal ") + pointsText(*rate - *percent(context.previous->tally));
         lines << line;
     }
-    if (context.best && context.best->attempts > 0) {
-        const double best = *ratePercent(context.best->makes, context.best->attempts);
-        QString line = QStringLiteral("Beste Sitzung");
-        if (context.best->date.isValid())
-            line += QStringLiteral(" (%1)").arg(dateText(context.best->date));
-        line += QStringLiteral(": ") + resultText(*context.best);
-        if (rate && *rate > best)
+    if (context.best && context.best->tally.attempts > 0) {
+        QString line = QStringLiteral("Beste Sitzung") + dateText(context.best->started) + QStringLiteral(": ")
+                       + tallyText(context.best->tally);
+        if (rate && *rate > *percent(context.best->tally))
             line += QStringLiteral(" – diesmal besser!");
         lines << line;
-    } else if (played > 0) {
+    } else if (total.attempts > 0) {
         lines << QStringLiteral("Die erste Sitzung dieser Reihe.");
     }
     return lines;
 }
 
-} // namespace karomat::training
+} // namespace karomat

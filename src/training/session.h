@@ -3,23 +3,14 @@
 // come next, the makes so far, the attempts taken back, an early end, and the texts the training
 // window shows for them. Nothing here writes the practice log: the window commits an attempt to
 // the log first and counts it here only when that worked.
-#include <QDate>
+#include "training/practicelog.h"
+
 #include <QList>
 #include <QString>
 #include <QStringList>
 #include <optional>
 
-namespace karomat::training {
-
-// A design of a series: where it is stored (cushion count and name) and its attempts.
-struct PlayItem {
-    QString section; // the cushion count, "zwei Banden"
-    QString name;
-    int attempts = 10;
-};
-
-// Attempts per design a series may ask for.
-inline constexpr int MinAttempts = 1, MaxAttempts = 50, DefaultAttempts = 10;
+namespace karomat {
 
 // One attempt played in this session.
 struct PlayedAttempt {
@@ -39,17 +30,15 @@ struct ArrivalEntry {
 inline constexpr double MinArrival = 0, MaxArrival = 80;
 ArrivalEntry parseArrival(const QString &text);
 
-// "50 %", "66,7 %", "12,5 %": one decimal at most, a comma, a blank before the sign; "–" when
-// there is nothing to rate.
-QString rateText(int makes, int attempts);
-// A pooled rate in percent, or nothing without attempts.
-std::optional<double> ratePercent(int makes, int attempts);
+// A pooled rate as the window shows it: "50 %", "66,7 %", "12,5 %", one decimal at most, a comma,
+// a blank before the sign; "–" when there is nothing to rate.
+QString percentText(const Tally &tally);
 
 class Session {
 public:
-    explicit Session(QList<PlayItem> items = {});
+    explicit Session(QList<SeriesItem> items = {});
 
-    const QList<PlayItem> &items() const { return m_items; }
+    const QList<SeriesItem> &items() const { return m_items; }
     const QList<PlayedAttempt> &played() const { return m_played; }
 
     // All attempts played, or ended early.
@@ -81,25 +70,18 @@ public:
     QString lastText() const;
 
 private:
-    QList<PlayItem> m_items;
+    QList<SeriesItem> m_items;
     QList<PlayedAttempt> m_played;
     bool m_endedEarly = false;
 };
 
-// One earlier session of the series, as the log reports it.
-struct SessionResult {
-    int makes = 0;
-    int attempts = 0;
-    QDate date;
-};
-
 // What the log knows beyond this session, for the summary. Every rate there is pooled.
 struct SummaryContext {
-    // Per design of the series (same order), all attempts in the log including this session's:
-    // makes and attempts; missing entries are left out of the lines.
-    QList<std::optional<SessionResult>> designTotals;
-    std::optional<SessionResult> previous; // the session before this one
-    std::optional<SessionResult> best;     // the best earlier session by pooled rate
+    // Per design of the series (same order), all its attempts in the log including this
+    // session's; missing or empty entries are left out of the lines.
+    QList<Tally> designTotals;
+    std::optional<SessionTally> previous; // the series' session before this one
+    std::optional<SessionTally> best;     // the best of its earlier sessions
 };
 
 // The lines after a series: one a design with this session's makes / attempts and rate (and the
@@ -107,4 +89,4 @@ struct SummaryContext {
 // session.
 QStringList summaryLines(const Session &session, const SummaryContext &context = {});
 
-} // namespace karomat::training
+} // namespace karomat

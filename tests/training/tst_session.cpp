@@ -4,13 +4,13 @@
 
 #include <QTest>
 
-using namespace karomat::training;
+using namespace karomat;
 
 Q_DECLARE_METATYPE(SummaryContext)
 
 namespace {
 // Two designs of three and two attempts.
-QList<PlayItem> twoDesigns()
+QList<SeriesItem> twoDesigns()
 {
     return {{QStringLiteral("zwei Banden"), QStringLiteral("Faq"), 3}, {QStringLiteral("drei Banden"), QStringLiteral("Ecke"), 2}};
 }
@@ -115,7 +115,7 @@ private slots:
 
     void eightDesigns()
     {
-        QList<PlayItem> items;
+        QList<SeriesItem> items;
         for (int i = 0; i < 8; ++i)
             items.append({QStringLiteral("drei Banden"), i == 1 ? QStringLiteral("Faq") : QStringLiteral("D%1").arg(i), 10});
         Session s(items);
@@ -175,7 +175,7 @@ private slots:
         QFETCH(int, makes);
         QFETCH(int, attempts);
         QFETCH(QString, text);
-        QCOMPARE(rateText(makes, attempts), text);
+        QCOMPARE(percentText(Tally{attempts, makes}), text);
     }
 
     void summary_data()
@@ -190,9 +190,9 @@ private slots:
                                                           QStringLiteral("Reihe: 3 von 5 · 60 %"),
                                                           QStringLiteral("Die erste Sitzung dieser Reihe.")};
         SummaryContext worse;
-        worse.designTotals = {SessionResult{5, 9, {}}, std::nullopt};
-        worse.previous = SessionResult{2, 5, QDate(2025, 3, 4)};
-        worse.best = SessionResult{4, 5, QDate(2025, 2, 1)};
+        worse.designTotals = {Tally{9, 5}, Tally{}};
+        worse.previous = SessionTally{0, QDateTime(QDate(2025, 3, 4), QTime(18, 30)), Tally{5, 2}};
+        worse.best = SessionTally{0, QDateTime(QDate(2025, 2, 1), QTime(18, 30)), Tally{5, 4}};
         QTest::addRow("against a weaker previous and a better best")
             << "++-+-" << worse
             << QStringList{QStringLiteral("1. Faq (zwei Banden): 2 von 3 · 66,7 % (insgesamt 5 von 9 (55,6 %))"),
@@ -201,8 +201,8 @@ private slots:
                            QStringLiteral("Vorige Sitzung (04.03.2025): 2 von 5 (40 %), diesmal +20 Prozentpunkte"),
                            QStringLiteral("Beste Sitzung (01.02.2025): 4 von 5 (80 %)")};
         SummaryContext beaten;
-        beaten.previous = SessionResult{4, 5, {}};
-        beaten.best = SessionResult{4, 5, {}};
+        beaten.previous = SessionTally{0, {}, Tally{5, 4}};
+        beaten.best = SessionTally{0, {}, Tally{5, 4}};
         QTest::addRow("a new best") << "+++++" << beaten
                                     << QStringList{QStringLiteral("1. Faq (zwei Banden): 3 von 3 · 100 %"),
                                                    QStringLiteral("2. Ecke (drei Banden): 2 von 2 · 100 %"),
@@ -210,8 +210,8 @@ private slots:
                                                    QStringLiteral("Vorige Sitzung: 4 von 5 (80 %), diesmal +20 Prozentpunkte"),
                                                    QStringLiteral("Beste Sitzung: 4 von 5 (80 %) – diesmal besser!")};
         SummaryContext same;
-        same.previous = SessionResult{1, 2, {}};
-        same.best = SessionResult{1, 1, {}};
+        same.previous = SessionTally{0, {}, Tally{2, 1}};
+        same.best = SessionTally{0, {}, Tally{1, 1}};
         QTest::addRow("ended early, rate as before") << "+-x" << same
                                                      << QStringList{QStringLiteral("1. Faq (zwei Banden): 1 von 2 · 50 %"),
                                                                     QStringLiteral("2. Ecke (drei Banden): nicht gespielt"),
@@ -219,8 +219,8 @@ private slots:
                                                                     QStringLiteral("Vorige Sitzung: 1 von 2 (50 %), diesmal gleich"),
                                                                     QStringLiteral("Beste Sitzung: 1 von 1 (100 %)")};
         SummaryContext lower;
-        lower.previous = SessionResult{3, 3, {}};
-        lower.best = SessionResult{3, 3, {}};
+        lower.previous = SessionTally{0, {}, Tally{3, 3}};
+        lower.best = SessionTally{0, {}, Tally{3, 3}};
         QTest::addRow("worse than before") << "+--+-" << lower
                                            << QStringList{QStringLiteral("1. Faq (zwei Banden): 1 von 3 · 33,3 %"),
                                                           QStringLiteral("2. Ecke (drei Banden): 1 von 2 · 50 %"),
