@@ -1,0 +1,73 @@
+// The training window's share of the main window: F7 opens it, and it is told what the design
+// list holds and has a design shown on the table the way a double-click on the list shows it.
+#include "shell/form1.h"
+
+#include <QComboBox>
+#include <QScreen>
+
+namespace karomat {
+
+ListedDesigns Form1::listedDesigns() const
+{
+    ListedDesigns listed;
+    listed.section = m_table.listedSection();
+    if (listed.section.isEmpty())
+        return listed;
+    for (int row = 0; row < lstDesign->count(); ++row)
+        listed.names << lstDesign->nameAt(row);
+    listed.selected = lstDesign->selectedName();
+    return listed;
+}
+
+bool Form1::showListedDesign(const QString &section, const QString &name)
+{
+    // The list shows the design's cushion count first, as the player would choose it.
+    if (m_table.listedSection() != section) {
+        cmbBandenAnz->setEditText(section);
+        ListDesigns();
+    }
+    const int row = lstDesign->rowOf(name);
+    if (row < 0)
+        return false;
+    lstDesign->setCurrentRow(row);
+    lstDesign->scrollTo(lstDesign->currentIndex());
+    lstDesign_DblClick();
+    return true;
+}
+
+void Form1::OpenTraining()
+{
+    if (!m_practiceLog)
+        m_practiceLog = std::make_unique<PracticeLog>();
+    if (!m_practiceLog->isOpen()) {
+        const QString path = m_services.trainingPath.isEmpty() ? defaultPracticeLogPath() : m_services.trainingPath;
+        if (path.isEmpty()) {
+            m_services.dialogs->plain(QStringLiteral("Für das Trainingsprotokoll gibt es keinen Ordner: "
+                                                     "weder XDG_DATA_HOME noch HOME ist gesetzt."));
+            return;
+        }
+        if (!m_practiceLog->open(path)) {
+            m_services.dialogs->plain(m_practiceLog->message());
+            return;
+        }
+    }
+    if (!m_training) {
+        TrainingSeams seams;
+        seams.log = m_practiceLog.get();
+        seams.listedDesigns = [this] { return listedDesigns(); };
+        seams.showDesign = [this](const QString &section, const QString &name) { return showListedDesign(section, name); };
+        seams.storedRecord = [this](const QString &section, const QString &name) { return m_designs.record(section, name); };
+        if (m_services.adjustTraining)
+            m_services.adjustTraining(seams);
+        m_training = new TrainingWindow(std::move(seams), this);
+        // Beside this window, with room for its frame as this one has it.
+        const QSize frame = frameGeometry().size() - size();
+        const QRect place = besideMainWindow(frameGeometry(), m_training->size() + frame, screen()->availableGeometry());
+        m_training->move(place.topLeft());
+    }
+    m_training->show();
+    m_training->raise();
+    m_training->activateWindow();
+}
+
+} // namespace karomat
