@@ -176,7 +176,10 @@ public:
     // a device, a symbolic link, another user's file, a file that is not SQLite or is damaged.
     // A read-only file or disk, or a log of a newer Karomat, is opened read-only: true, with
     // readOnly() and message() set. Otherwise migrates an older log in one transaction.
-    bool open(const QString &path);
+    // Access::ReadOnly (the coach's copy) never makes, migrates or writes the file; a missing
+    // log is then refused.
+    enum class Access { ReadWrite, ReadOnly };
+    bool open(const QString &path, Access access = Access::ReadWrite);
     void close();
     bool isOpen() const;
     bool readOnly() const;
