@@ -338,7 +338,7 @@ void TrainingWindow::reload()
         entry->setData(Qt::UserRole, s.id);
     }
     logNote->setVisible(log.readOnly());
-    logNote->setText(log.message());
+    logNote->setText(log.message().isEmpty() ? QStringLiteral("Das Trainingsprotokoll wird nur gelesen.") : log.message());
     int row = seriesList->count() > 0 ? 0 : -1;
     for (int i = 0; i < seriesList->count(); ++i)
         if (seriesList->item(i)->data(Qt::UserRole).toLongLong() == chosen)
@@ -617,6 +617,9 @@ void TrainingWindow::showCurrentDesign()
     const SeriesItem &design = m_session->items()[item];
     // Read once as the design is put on the table, not at every key: a club's file is large.
     m_fingerprint = designFingerprint(m_seams.storedRecord ? m_seams.storedRecord(design.section, design.name) : QString());
+    if (m_fingerprint.isNull())
+        m_fingerprint = QLatin1String(""); // a design no longer stored: its fingerprint is unknown, not missing
+
     if (m_seams.showDesign && !m_seams.showDesign(design.section, design.name))
         lastLabel->setText(QStringLiteral("„%1“ (%2) ist nicht mehr in der Design-Datei.").arg(design.name, design.section));
 }
@@ -650,7 +653,9 @@ void TrainingWindow::recordAttempt(bool made)
     if (!m_seams.log->recordAttempt(m_sessionId, attempt, m_seams.now())) {
         lastLabel->setStyleSheet(QStringLiteral("color: #b00000;"));
         lastLabel->setText(QStringLiteral("Nicht gezählt: der Versuch wurde nicht gespeichert."));
-        dialogs().plain(QStringLiteral("Der Versuch wurde nicht gespeichert und zählt nicht.\r\n") + m_seams.log->message());
+        // The log's message says why, and that the attempt does not count.
+        const QString why = m_seams.log->message();
+        dialogs().plain(why.isEmpty() ? QStringLiteral("Der Versuch ist nicht gespeichert und zählt nicht.") : why);
         return;
     }
     m_session->record(made, arrival.value);

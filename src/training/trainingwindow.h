@@ -104,6 +104,7 @@ public:
     void leaveSummary();       // Return or Esc after the summary
 
     const Session *session() const { return m_session.get(); }
+    qint64 sessionId() const { return m_sessionId; } // the log's session being played or summed up; 0 for none
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
