@@ -181,7 +181,10 @@ QStringList summaryLines(const Session &session, const SummaryContext &context)
         else
             line += QStringLiteral("%1 von %2").arg(here.makes).arg(here.attempts) + Dot + percentText(here);
         if (i < context.designTotals.size() && context.designTotals[i].attempts > 0)
-            line += QStringLiteral(" (insgesamt %1)").arg(tallyText(context.designTotals[i]));
+            line += QStringLiteral(" (insgesamt %1 von %2, %3)")
+                        .arg(context.designTotals[i].makes)
+                        .arg(context.designTotals[i].attempts)
+                        .arg(percentText(context.designTotals[i]));
         lines << line;
     }
     const Tally total{session.playedCount(), session.makes()};

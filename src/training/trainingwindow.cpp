@@ -27,7 +27,8 @@ namespace {
 
 const QString Dot = QStringLiteral(" · ");
 
-enum Column { ColName, ColSection, ColPerSession, ColAttempts, ColMakes, ColRate, Col7, Col30, ColBest, ColRun, ColAge, ColNote, ColumnCount };
+// The figures a player looks at first come first; the window is narrower than all of them.
+enum Column { ColName, ColAttempts, ColMakes, ColRate, Col7, Col30, ColBest, ColRun, ColAge, ColNote, ColSection, ColPerSession, ColumnCount };
 
 QFont sized(const QFont &base, int points, bool bold = false)
 {
@@ -128,7 +129,7 @@ TrainingWindow::TrainingWindow(TrainingSeams seams, QWidget *parent) : QWidget(p
     // Read from a step or two away from the laptop: larger than the main window's 8 points.
     setFont(sized(font(), 11));
     setFocusPolicy(Qt::StrongFocus);
-    resize(660, 600);
+    resize(700, 600);
 
     auto *layout = new QVBoxLayout(this);
     m_pages = new QStackedWidget(this);
@@ -221,10 +222,10 @@ void TrainingWindow::buildOverview(QWidget *page)
     bottomLayout->addWidget(seriesFigures);
     designTable = new QTableWidget(0, ColumnCount, bottom);
     designTable->setObjectName(QStringLiteral("designTable"));
-    designTable->setHorizontalHeaderLabels({QStringLiteral("Design"), QStringLiteral("Banden"), QStringLiteral("Je Sitzung"),
-                                            QStringLiteral("Versuche"), QStringLiteral("Treffer"), QStringLiteral("Quote"),
-                                            QStringLiteral("7 Tage"), QStringLiteral("30 Tage"), QStringLiteral("Beste Sitzung"),
-                                            QStringLiteral("Längste Serie"), QStringLiteral("Zuletzt"), QStringLiteral("Hinweis")});
+    designTable->setHorizontalHeaderLabels({QStringLiteral("Design"), QStringLiteral("Versuche"), QStringLiteral("Treffer"),
+                                            QStringLiteral("Quote"), QStringLiteral("7 Tage"), QStringLiteral("30 Tage"),
+                                            QStringLiteral("Beste\nSitzung"), QStringLiteral("Längste\nSerie"), QStringLiteral("Zuletzt"),
+                                            QStringLiteral("Hinweis"), QStringLiteral("Banden"), QStringLiteral("Je\nSitzung")});
     designTable->setEditTriggers(QAbstractItemView::NoEditTriggers);
     designTable->setSelectionBehavior(QAbstractItemView::SelectRows);
     designTable->setSelectionMode(QAbstractItemView::SingleSelection);
@@ -255,7 +256,7 @@ void TrainingWindow::buildPlaying(QWidget *page)
     auto *layout = new QVBoxLayout(page);
     statusLabel = new QLabel(page);
     statusLabel->setObjectName(QStringLiteral("status"));
-    statusLabel->setFont(sized(font(), 26, true));
+    statusLabel->setFont(sized(font(), 24, true));
     statusLabel->setWordWrap(true);
     statusLabel->setTextFormat(Qt::PlainText);
     statusLabel->setAlignment(Qt::AlignCenter);
@@ -288,7 +289,7 @@ void TrainingWindow::buildPlaying(QWidget *page)
     arrivalRow->addStretch();
     arrivalBox->installEventFilter(this);
 
-    auto *keys = new QLabel(QStringLiteral("Leertaste oder + Treffer · − Fehler · Rücktaste nimmt den letzten Versuch zurück · "
+    auto *keys = new QLabel(QStringLiteral("Leertaste oder + Treffer · - Fehler · Rücktaste nimmt den letzten Versuch zurück · "
                                            "Esc beendet die Reihe (Gespieltes bleibt)"),
                             page);
     keys->setWordWrap(true);
@@ -394,18 +395,33 @@ void TrainingWindow::showSeriesFigures()
         const QString record = m_seams.storedRecord ? m_seams.storedRecord(d.item.section, d.item.name) : QString();
         const DesignHistory history = m_seams.log->designHistory(
             d.item.section, d.item.name, record.isEmpty() ? std::nullopt : std::optional<QString>(designFingerprint(record)));
-        const QString cells[ColumnCount] = {d.item.name, d.item.section, QString::number(d.item.attempts),
-                                            QString::number(d.stats.overall.attempts), QString::number(d.stats.overall.makes),
-                                            percentText(d.stats.overall), periodText(d.stats.last7), periodText(d.stats.last30),
-                                            bestText(d.stats.bestSession), QString::number(d.stats.longestRun),
-                                            practiceAgeText(d.stats), historyNote(history)};
+        QString cells[ColumnCount];
+        cells[ColName] = d.item.name;
+        cells[ColAttempts] = QString::number(d.stats.overall.attempts);
+        cells[ColMakes] = QString::number(d.stats.overall.makes);
+        cells[ColRate] = percentText(d.stats.overall);
+        cells[Col7] = periodText(d.stats.last7);
+        cells[Col30] = periodText(d.stats.last30);
+        cells[ColBest] = bestText(d.stats.bestSession);
+        cells[ColRun] = QString::number(d.stats.longestRun);
+        cells[ColAge] = practiceAgeText(d.stats);
+        cells[ColNote] = historyNote(history);
+        cells[ColSection] = d.item.section;
+        cells[ColPerSession] = QString::number(d.item.attempts);
+        QString tip = QStringLiteral("%1 (%2), %3 Versuche je Sitzung").arg(d.item.name, d.item.section).arg(d.item.attempts);
+        if (!cells[ColNote].isEmpty())
+            tip += QStringLiteral("\n") + cells[ColNote];
+        if (history.state == DesignHistory::State::ShapeChanged && history.otherShapeUntil.isValid())
+            tip += QStringLiteral(": Versuche bis %1 galten einer anderen Form.")
+                       .arg(history.otherShapeUntil.toString(QStringLiteral("dd.MM.yyyy HH:mm")));
         for (int c = 0; c < ColumnCount; ++c) {
             auto *cell = new QTableWidgetItem(cells[c]);
-            if (c >= ColPerSession && c <= ColRun)
+            if ((c >= ColAttempts && c <= ColRun) || c == ColPerSession)
                 cell->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
-            if (c == ColNote && history.state == DesignHistory::State::ShapeChanged && history.otherShapeUntil.isValid())
-                cell->setToolTip(QStringLiteral("Versuche bis %1 galten einer anderen Form.")
-                                     .arg(history.otherShapeUntil.toString(QStringLiteral("dd.MM.yyyy HH:mm"))));
+            cell->setToolTip(tip);
+            // A history note shows in the name too: the column may be scrolled out of sight.
+            if (c == ColName && !cells[ColNote].isEmpty())
+                cell->setForeground(QColor(0xa0, 0, 0));
             designTable->setItem(row, c, cell);
         }
     }
@@ -436,47 +452,54 @@ void TrainingWindow::refused(const QString &what)
     dialogs().plain(why.isEmpty() ? what : what + QStringLiteral("\r\n") + why);
 }
 
-QList<SeriesItem> TrainingWindow::askDesigns(const QString &what, int suggestedAttempts, bool *cancelled)
+std::optional<QStringList> TrainingWindow::chooseListed(const QString &what, QString *section)
 {
-    *cancelled = true;
     const ListedDesigns listed = m_seams.listedDesigns ? m_seams.listedDesigns() : ListedDesigns{};
     if (listed.names.isEmpty()) {
         dialogs().notice(QStringLiteral("Das Hauptfenster listet keine Designs. Wählen Sie dort erst die Anzahl der "
                                         "Banden, dann listet es die Designs, aus denen %1.")
                              .arg(what));
-        return {};
+        return std::nullopt;
     }
-    QStringList names = listed.names;
-    if (!listed.selected.isEmpty() && names.size() > 1) {
-        const auto choice = m_seams.questions.which(
-            QStringLiteral("Alle %1 Designs unter „%2“ oder nur das gewählte, „%3“?").arg(names.size()).arg(listed.section, listed.selected),
-            QStringLiteral("&Alle %1").arg(names.size()), QStringLiteral("&Nur „%1“").arg(listed.selected));
-        if (!choice)
-            return {};
-        if (*choice == DesignChoice::Selected)
-            names = {listed.selected};
-    }
-    const auto attempts = m_seams.questions.attempts(QStringLiteral("Versuche je Design"), suggestedAttempts);
-    if (!attempts)
-        return {};
+    *section = listed.section;
+    if (listed.selected.isEmpty() || listed.names.size() == 1)
+        return listed.names;
+    const auto choice = m_seams.questions.which(
+        QStringLiteral("Alle %1 Designs unter „%2“ oder nur das gewählte, „%3“?").arg(listed.names.size()).arg(listed.section, listed.selected),
+        QStringLiteral("&Alle %1").arg(listed.names.size()), QStringLiteral("&Nur „%1“").arg(listed.selected));
+    if (!choice)
+        return std::nullopt;
+    return *choice == DesignChoice::Selected ? QStringList{listed.selected} : listed.names;
+}
+
+std::optional<int> TrainingWindow::askAttempts(int suggested)
+{
+    const auto n = m_seams.questions.attempts(QStringLiteral("Versuche je Design"), suggested);
+    return n ? std::optional<int>(std::clamp(*n, MinAttempts, MaxAttempts)) : std::nullopt;
+}
+
+QList<SeriesItem> TrainingWindow::itemsOf(const QString &section, const QStringList &names, int attempts)
+{
     QList<SeriesItem> items;
     for (const QString &name : names)
-        items.append({listed.section, name, std::clamp(*attempts, MinAttempts, MaxAttempts)});
-    *cancelled = false;
+        items.append({section, name, attempts});
     return items;
 }
 
 void TrainingWindow::newSeries()
 {
-    bool cancelled = false;
-    const QList<SeriesItem> items = askDesigns(QStringLiteral("die Reihe gemacht wird"), DefaultAttempts, &cancelled);
-    if (cancelled)
+    QString section;
+    const auto names = chooseListed(QStringLiteral("die Reihe gemacht wird"), &section);
+    if (!names)
         return;
-    const QString suggested = QStringLiteral("%1 %2").arg(items.constFirst().section, m_seams.now().date().toString(QStringLiteral("dd.MM.yyyy")));
+    const QString suggested = QStringLiteral("%1 %2").arg(section, m_seams.now().date().toString(QStringLiteral("dd.MM.yyyy")));
     const auto name = m_seams.questions.text(QStringLiteral("Neue Trainingsreihe"), QStringLiteral("Name der Trainingsreihe:"), suggested);
     if (!name)
         return;
-    const auto id = m_seams.log->createSeries(name->trimmed(), items);
+    const auto attempts = askAttempts(DefaultAttempts);
+    if (!attempts)
+        return;
+    const auto id = m_seams.log->createSeries(name->trimmed(), itemsOf(section, *names, *attempts));
     if (!id) {
         refused(QStringLiteral("Die Trainingsreihe wurde nicht angelegt."));
         return;
@@ -516,11 +539,14 @@ void TrainingWindow::addDesigns()
     const auto series = currentSeries();
     if (!series)
         return;
-    bool cancelled = false;
-    const int suggested = series->items.isEmpty() ? DefaultAttempts : series->items.constLast().attempts;
-    const QList<SeriesItem> chosen = askDesigns(QStringLiteral("Designs hinzugefügt werden"), suggested, &cancelled);
-    if (cancelled)
+    QString section;
+    const auto names = chooseListed(QStringLiteral("Designs hinzugefügt werden"), &section);
+    if (!names)
         return;
+    const auto attempts = askAttempts(series->items.isEmpty() ? DefaultAttempts : series->items.constLast().attempts);
+    if (!attempts)
+        return;
+    const QList<SeriesItem> chosen = itemsOf(section, *names, *attempts);
     QList<SeriesItem> items = series->items;
     int added = 0;
     for (const SeriesItem &item : chosen) {

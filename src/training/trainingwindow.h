@@ -123,7 +123,11 @@ private:
     void closeSession();
     bool playKey(QKeyEvent *event);
     Dialogs &dialogs();
-    QList<SeriesItem> askDesigns(const QString &what, int suggestedAttempts, bool *cancelled);
+    // The designs the main window lists, all or only the selected one as the player answers;
+    // nothing when it lists none (said, with what would have been done) or the player cancels.
+    std::optional<QStringList> chooseListed(const QString &what, QString *section);
+    std::optional<int> askAttempts(int suggested);
+    static QList<SeriesItem> itemsOf(const QString &section, const QStringList &names, int attempts);
     std::optional<Series> currentSeries() const;
     bool changeItems(const Series &series, const QList<SeriesItem> &items, int selectRow);
     int designRow() const;

@@ -195,7 +195,7 @@ private slots:
         worse.best = SessionTally{0, QDateTime(QDate(2025, 2, 1), QTime(18, 30)), Tally{5, 4}};
         QTest::addRow("against a weaker previous and a better best")
             << "++-+-" << worse
-            << QStringList{QStringLiteral("1. Faq (zwei Banden): 2 von 3 · 66,7 % (insgesamt 5 von 9 (55,6 %))"),
+            << QStringList{QStringLiteral("1. Faq (zwei Banden): 2 von 3 · 66,7 % (insgesamt 5 von 9, 55,6 %)"),
                            QStringLiteral("2. Ecke (drei Banden): 1 von 2 · 50 %"),
                            QStringLiteral("Reihe: 3 von 5 · 60 %"),
                            QStringLiteral("Vorige Sitzung (04.03.2025): 2 von 5 (40 %), diesmal +20 Prozentpunkte"),

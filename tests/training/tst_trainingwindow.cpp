@@ -48,6 +48,7 @@ struct Bench {
     ListedDesigns listed{Two, {QStringLiteral("Ecke"), QStringLiteral("Faq"), QStringLiteral("Lang")}, QString()};
     QStringList shown;                 // "section/name" of each design the table was asked to show
     QStringList stored{QStringLiteral("Ecke"), QStringLiteral("Faq"), QStringLiteral("Lang")}; // what the design file holds
+    QStringList reshaped; // stored with another shape since
     std::deque<std::optional<DesignChoice>> choices;
     std::deque<std::optional<QString>> names;
     std::deque<std::optional<int>> attempts;
@@ -68,7 +69,9 @@ struct Bench {
             return stored.contains(name);
         };
         seams.storedRecord = [this](const QString &, const QString &name) {
-            return stored.contains(name) ? QStringLiteral("{400|150|180}1|2|3|4;(%1)").arg(name) : QString();
+            if (!stored.contains(name))
+                return QString();
+            return QStringLiteral("{400|150|180}1|2|3|%1;(%2)").arg(reshaped.contains(name) ? 9 : 4).arg(name);
         };
         seams.now = [this] {
             now = now.addSecs(5);
@@ -407,8 +410,8 @@ private slots:
         b.keys(QStringLiteral("r+-++"));
         QCOMPARE(b.w().page(), TrainingWindow::Page::Summary);
         QCOMPARE(b.w().summaryLabel->text(), QStringLiteral("Zusammenfassung: Abend\n\n"
-                                                            "1. Ecke (zwei Banden): 1 von 2 · 50 % (insgesamt 1 von 2 (50 %))\n"
-                                                            "2. Faq (zwei Banden): 2 von 2 · 100 % (insgesamt 2 von 2 (100 %))\n"
+                                                            "1. Ecke (zwei Banden): 1 von 2 · 50 % (insgesamt 1 von 2, 50 %)\n"
+                                                            "2. Faq (zwei Banden): 2 von 2 · 100 % (insgesamt 2 von 2, 100 %)\n"
                                                             "Reihe: 3 von 4 · 75 %\n"
                                                             "Die erste Sitzung dieser Reihe."));
         // A key pressed once too often counts nothing; Backspace takes the last one back.
@@ -429,9 +432,26 @@ private slots:
         // The figures of the series and of its designs, pooled.
         QVERIFY(b.w().seriesFigures->text().startsWith(QStringLiteral("Abend: 8 Versuche, 6 Treffer, 75 %")));
         QCOMPARE(b.w().designTable->item(0, 0)->text(), QStringLiteral("Ecke"));
-        QCOMPARE(b.w().designTable->item(0, 3)->text(), QStringLiteral("4"));
-        QCOMPARE(b.w().designTable->item(0, 4)->text(), QStringLiteral("3"));
-        QCOMPARE(b.w().designTable->item(0, 5)->text(), QStringLiteral("75 %"));
+        QCOMPARE(b.w().designTable->item(0, 1)->text(), QStringLiteral("4"));
+        QCOMPARE(b.w().designTable->item(0, 2)->text(), QStringLiteral("3"));
+        QCOMPARE(b.w().designTable->item(0, 3)->text(), QStringLiteral("75 %"));
+    }
+
+    // A design's history against the design file: its shape changed since, or it is gone.
+    void historyNotes()
+    {
+        Bench b;
+        b.makeSeries(QStringLiteral("Abend"), 1);
+        b.keys(QStringLiteral("r+-+r"));
+        b.reshaped << QStringLiteral("Faq");
+        b.stored.removeAll(QStringLiteral("Lang"));
+        b.w().reload();
+        const auto note = [&](int row) { return b.w().designTable->item(row, 9)->text(); };
+        QCOMPARE(note(0), QString());
+        QCOMPARE(note(1), QStringLiteral("Form geändert"));
+        QCOMPARE(note(2), QStringLiteral("nicht mehr in der Design-Datei"));
+        QVERIFY(b.w().designTable->item(1, 0)->toolTip().contains(QStringLiteral("Form geändert")));
+        QVERIFY(b.w().designTable->item(0, 0)->foreground() != b.w().designTable->item(1, 0)->foreground());
     }
 
     void escEndsEarlyAndKeepsWhatWasPlayed()
