@@ -60,6 +60,18 @@ QString seriesEntry(const Series &s)
         .arg(s.totalAttempts());
 }
 
+// Long lines break only between the parts " · " joins, never inside "Versuch 3 von 10".
+QString keptTogether(const QString &text)
+{
+    QStringList parts = text.split(Dot);
+    for (QString &part : parts)
+        part.replace(QLatin1Char(' '), QChar(0xA0));
+    return parts.join(Dot);
+}
+
+// "50 %" never breaks before its sign.
+QString percentKept(QString text) { return text.replace(QStringLiteral(" %"), QStringLiteral("\u00A0%")); }
+
 bool plainKey(const QKeyEvent *e, Qt::Key key)
 {
     return e->key() == key && !(e->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier));
@@ -387,7 +399,7 @@ void TrainingWindow::showSeriesFigures()
                       QStringLiteral("7 Tage: ") + periodText(s.last7), QStringLiteral("30 Tage: ") + periodText(s.last30),
                       QStringLiteral("beste Sitzung: ") + bestText(s.bestSession),
                       QStringLiteral("längste Serie: %1").arg(s.longestRun), practiceAgeText(s)};
-    seriesFigures->setText(parts.join(Dot));
+    seriesFigures->setText(percentKept(parts.join(Dot)));
 
     designTable->setRowCount(int(overview->designs.size()));
     for (int row = 0; row < overview->designs.size(); ++row) {
@@ -652,8 +664,8 @@ void TrainingWindow::showCurrentDesign()
 
 void TrainingWindow::showPlaying()
 {
-    statusLabel->setText(m_session->statusText());
-    makesLabel->setText(m_session->makesText());
+    statusLabel->setText(keptTogether(m_session->statusText()));
+    makesLabel->setText(keptTogether(m_session->makesText()));
 }
 
 void TrainingWindow::recordAttempt(bool made)
@@ -737,7 +749,7 @@ void TrainingWindow::showSummary()
     QString title = QStringLiteral("Zusammenfassung: ") + (m_played ? m_played->name : QString());
     if (m_session->endedEarly())
         title += QStringLiteral(" (vorzeitig beendet)");
-    summaryLabel->setText(title + QStringLiteral("\n\n") + summaryLines(*m_session, context).join(QLatin1Char('\n')));
+    summaryLabel->setText(percentKept(title + QStringLiteral("\n\n") + summaryLines(*m_session, context).join(QLatin1Char('\n'))));
     m_pages->setCurrentIndex(int(Page::Summary));
     setFocus();
 }

@@ -161,7 +161,7 @@ private slots:
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
         QCOMPARE(w->page(), TrainingWindow::Page::Playing);
         QCOMPARE(fx.f().txtDesignInfo->toPlainText(), QStringLiteral("Bogen-Text"));
-        QCOMPARE(w->statusLabel->text(), QStringLiteral("Design 1 von 2 · Bogen · Versuch 1 von 2"));
+        QCOMPARE(w->statusLabel->text().replace(QChar(0xA0), QLatin1Char(' ')), QStringLiteral("Design 1 von 2 · Bogen · Versuch 1 von 2"));
         QTest::keyClick(w->arrivalBox, Qt::Key_Space);
         QTest::keyClick(w->arrivalBox, Qt::Key_Minus);
         QCOMPARE(fx.f().txtDesignInfo->toPlainText(), QStringLiteral("Faq-Text"));

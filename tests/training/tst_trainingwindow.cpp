@@ -150,6 +150,9 @@ struct Bench {
     }
 };
 
+// A label's text as read: its blanks that keep parts together are blanks.
+QString shown(const QLabel *label) { return QString(label->text()).replace(QChar(0xA0), QLatin1Char(' ')); }
+
 // Answers the next QTest key as if the key were held down (auto-repeated).
 void repeatKey(QWidget *to, Qt::Key key, const QString &text)
 {
@@ -173,7 +176,7 @@ private slots:
         QCOMPARE(b.w().windowTitle(), QStringLiteral("Training – Karomat"));
         QVERIFY(!b.w().isModal());
         QCOMPARE(b.w().seriesList->count(), 0);
-        QVERIFY(b.w().seriesFigures->text().contains(QStringLiteral("Strg+N")));
+        QVERIFY(shown(b.w().seriesFigures).contains(QStringLiteral("Strg+N")));
         QVERIFY(!b.w().startButton->isEnabled());
     }
 
@@ -346,8 +349,8 @@ private slots:
         QCOMPARE(QApplication::focusWidget(), b.w().arrivalBox);
         b.keys(keys);
         QCOMPARE(b.logged(b.w().sessionId()), log);
-        QCOMPARE(b.w().statusLabel->text(), status);
-        QCOMPARE(b.w().makesLabel->text(), makes);
+        QCOMPARE(shown(b.w().statusLabel), status);
+        QCOMPARE(shown(b.w().makesLabel), makes);
         QCOMPARE(b.dialogs.plains, QStringList());
     }
 
@@ -409,7 +412,7 @@ private slots:
         b.makeSeries(QStringLiteral("Abend"), 2);
         b.keys(QStringLiteral("r+-++"));
         QCOMPARE(b.w().page(), TrainingWindow::Page::Summary);
-        QCOMPARE(b.w().summaryLabel->text(), QStringLiteral("Zusammenfassung: Abend\n\n"
+        QCOMPARE(shown(b.w().summaryLabel), QStringLiteral("Zusammenfassung: Abend\n\n"
                                                             "1. Ecke (zwei Banden): 1 von 2 · 50 % (insgesamt 1 von 2, 50 %)\n"
                                                             "2. Faq (zwei Banden): 2 von 2 · 100 % (insgesamt 2 von 2, 100 %)\n"
                                                             "Reihe: 3 von 4 · 75 %\n"
@@ -424,13 +427,13 @@ private slots:
         QCOMPARE(b.w().page(), TrainingWindow::Page::Overview);
         // The second session is measured against the first.
         b.keys(QStringLiteral("r++++"));
-        QCOMPARE(b.w().summaryLabel->text().split(QLatin1Char('\n')).mid(5),
+        QCOMPARE(shown(b.w().summaryLabel).split(QLatin1Char('\n')).mid(5),
                  (QStringList{"Vorige Sitzung (10.03.2026): 2 von 4 (50 %), diesmal +50 Prozentpunkte",
                               "Beste Sitzung (10.03.2026): 2 von 4 (50 %) – diesmal besser!"}));
         b.keys(QStringLiteral("x"));
         QCOMPARE(b.w().page(), TrainingWindow::Page::Overview);
         // The figures of the series and of its designs, pooled.
-        QVERIFY(b.w().seriesFigures->text().startsWith(QStringLiteral("Abend: 8 Versuche, 6 Treffer, 75 %")));
+        QVERIFY(shown(b.w().seriesFigures).startsWith(QStringLiteral("Abend: 8 Versuche, 6 Treffer, 75 %")));
         QCOMPARE(b.w().designTable->item(0, 0)->text(), QStringLiteral("Ecke"));
         QCOMPARE(b.w().designTable->item(0, 1)->text(), QStringLiteral("4"));
         QCOMPARE(b.w().designTable->item(0, 2)->text(), QStringLiteral("3"));
@@ -460,8 +463,8 @@ private slots:
         b.makeSeries(QStringLiteral("Abend"), 3);
         b.keys(QStringLiteral("r+-x"));
         QCOMPARE(b.w().page(), TrainingWindow::Page::Summary);
-        QVERIFY(b.w().summaryLabel->text().startsWith(QStringLiteral("Zusammenfassung: Abend (vorzeitig beendet)")));
-        QVERIFY(b.w().summaryLabel->text().contains(QStringLiteral("2. Faq (zwei Banden): nicht gespielt")));
+        QVERIFY(shown(b.w().summaryLabel).startsWith(QStringLiteral("Zusammenfassung: Abend (vorzeitig beendet)")));
+        QVERIFY(shown(b.w().summaryLabel).contains(QStringLiteral("2. Faq (zwei Banden): nicht gespielt")));
         b.keys(QStringLiteral("<")); // an early end is not taken back
         QCOMPARE(b.w().page(), TrainingWindow::Page::Summary);
         QCOMPARE(b.logged(b.w().sessionId()), (QStringList{"Ecke#1:1", "Ecke#2:0"}));
@@ -482,11 +485,11 @@ private slots:
         QVERIFY(setrlimit(RLIMIT_FSIZE, &before) == 0);
         QCOMPARE(b.dialogs.plains.size(), 1);
         QVERIFY2(b.dialogs.plains[0].contains(QStringLiteral("zählt nicht")), qPrintable(b.dialogs.plains[0]));
-        QCOMPARE(b.w().statusLabel->text(), QStringLiteral("Design 1 von 3 · Ecke · Versuch 2 von 3"));
+        QCOMPARE(shown(b.w().statusLabel), QStringLiteral("Design 1 von 3 · Ecke · Versuch 2 von 3"));
         QCOMPARE(b.w().arrivalBox->text(), QStringLiteral("12")); // kept for the next try
         b.keys(QStringLiteral("-"));
         QCOMPARE(b.logged(b.w().sessionId()), (QStringList{"Ecke#1:1", "Ecke#2:0@12"}));
-        QCOMPARE(b.w().statusLabel->text(), QStringLiteral("Design 1 von 3 · Ecke · Versuch 3 von 3"));
+        QCOMPARE(shown(b.w().statusLabel), QStringLiteral("Design 1 von 3 · Ecke · Versuch 3 von 3"));
     }
 
     void aReadOnlyLogSaysSo()
