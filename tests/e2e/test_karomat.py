@@ -983,10 +983,18 @@ class E2E(unittest.TestCase):
                               self.assertNotEqual(k.table_pixel(shot, *ecke), RED)), "training-second")
         k.key("BackSpace")  # the miss taken back: the first design again
         k.shows(lambda shot: self.assertEqual(k.table_pixel(shot, *ecke), RED))
-        k.type("22,5")
+        k.type("22.5")  # a point will do as well
         k.key("minus")
         k.key("plus")
-        k.shows(lambda shot: self.assertEqual(k.table_pixel(shot, *faq_mid), RED), "training-playing")
+        k.shows(lambda shot: self.assertEqual(k.table_pixel(shot, *faq_mid), RED))
+        k.type("18,5")
+        shot = k.screen("training-playing")
+        if SHOTS:  # the guide's picture: the table and the training window beside it
+            geo = dict(line.split("=") for line in k.xdo("getwindowgeometry", "--shell", training).split())
+            right, bottom = int(geo["X"]) + int(geo["WIDTH"]), min(int(geo["Y"]) + int(geo["HEIGHT"]), k.y + k.size[1])
+            subprocess.run(["convert", os.path.join(SHOTS, "training-playing.png"), "-crop",
+                            "%dx%d+%d+%d" % (right - k.x, bottom - k.y, k.x, k.y), "+repage",
+                            os.path.join(SHOTS, "training.png")], check=True)
         k.key("space")  # the last attempt: the summary
         k.shows(lambda shot: None, "training-summary")
 
@@ -1002,7 +1010,7 @@ class E2E(unittest.TestCase):
                 self.assertRegex(line, r"^\d{4}-\d\d-\d\dT\d\d:\d\d:\d\d;")
             self.assertEqual([line.split(";", 1)[1] for line in lines[1:]],
                              ["Abend;zwei Banden;Ecke;1;1;", "Abend;zwei Banden;Ecke;2;0;22,5",
-                              "Abend;zwei Banden;Faq;1;1;", "Abend;zwei Banden;Faq;2;1;"])
+                              "Abend;zwei Banden;Faq;1;1;", "Abend;zwei Banden;Faq;2;1;18,5"])
         # Read while Karomat still runs: each attempt was committed as its key was pressed.
         printed()
         focus(training)
