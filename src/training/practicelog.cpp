@@ -170,8 +170,8 @@ QString reasonOf(const QSqlError &error)
             return QStringLiteral("der Datenträger ist voll");
         case 8: // SQLITE_READONLY
             return QStringLiteral("das Trainingsprotokoll ist schreibgeschützt");
-        case 10: // SQLITE_IOERR
-            return QStringLiteral("Schreibfehler auf dem Datenträger (%1)").arg(error.driverText());
+        case 10: // SQLITE_IOERR: a write refused, a file grown past its limit
+            return QStringLiteral("Schreibfehler auf dem Datenträger");
         case 5: // SQLITE_BUSY
         case 6: // SQLITE_LOCKED
             return QStringLiteral("das Trainingsprotokoll ist gerade von einem anderen Karomat gesperrt");
@@ -195,6 +195,9 @@ QString changeFailedText(const QString &reason)
 {
     return QStringLiteral("Die Änderung ist nicht gespeichert: %1.").arg(reason);
 }
+
+// Qt binds a null QString as NULL; the log's texts are never NULL.
+QString text(const QString &s) { return s.isNull() ? QStringLiteral("") : s; }
 
 qint64 msOf(const QDateTime &t) { return t.toMSecsSinceEpoch(); }
 QDateTime timeOf(qint64 ms) { return QDateTime::fromMSecsSinceEpoch(ms); }
@@ -575,7 +578,7 @@ struct PracticeLog::Impl {
         for (int i = 0; i < list.size(); ++i)
             if (!run(QStringLiteral("INSERT INTO series_items(series_id, position, section, name, attempts) "
                                     "VALUES (?, ?, ?, ?, ?)"),
-                     {seriesId, i, list[i].section, list[i].name, list[i].attempts}, &error))
+                     {seriesId, i, text(list[i].section), text(list[i].name), list[i].attempts}, &error))
                 return false;
         return true;
     }
@@ -767,19 +770,8 @@ bool PracticeLog::open(const QString &path, Access access)
     if (asReadOnly)
         return true;
 
-    // Each attempt reaches the disk when it is committed, and a crash never tears the file.
-    QSqlQuery mode = d->query();
-    if (!d->run(mode, QStringLiteral("PRAGMA journal_mode = WAL"), {}, &error) || !mode.next()
-        || mode.value(0).toString().compare(QLatin1String("wal"), Qt::CaseInsensitive) != 0) {
-        mode.finish();
-        d->message = QStringLiteral("Das Trainingsprotokoll %1 kann nicht vorbereitet werden: %2. Das Training bleibt "
-                                    "ohne Protokoll.")
-                         .arg(quoted(file), error.isValid() ? reasonOf(error) : QStringLiteral("kein Schreibprotokoll"));
-        close();
-        return false;
-    }
-    mode.finish();
     d->run(QStringLiteral("PRAGMA synchronous = FULL"));
+    // The schema first, while the file is as it was found: a step that fails leaves it so.
     if (*version < CurrentVersion) {
         const bool migrated = d->write(
             [&](QSqlError &e) {
@@ -801,6 +793,18 @@ bool PracticeLog::open(const QString &path, Access access)
             return false;
         }
     }
+    // Each attempt reaches the disk when it is committed, and a crash never tears the file.
+    QSqlQuery mode = d->query();
+    if (!d->run(mode, QStringLiteral("PRAGMA journal_mode = WAL"), {}, &error) || !mode.next()
+        || mode.value(0).toString().compare(QLatin1String("wal"), Qt::CaseInsensitive) != 0) {
+        mode.finish();
+        d->message = QStringLiteral("Das Trainingsprotokoll %1 kann nicht vorbereitet werden: %2. Das Training bleibt "
+                                    "ohne Protokoll.")
+                         .arg(quoted(file), error.isValid() ? reasonOf(error) : QStringLiteral("kein Schreibprotokoll"));
+        close();
+        return false;
+    }
+    mode.finish();
     return true;
 }
 
@@ -967,7 +971,7 @@ std::optional<Attempt> PracticeLog::recordAttempt(qint64 sessionId, const NewAtt
             if (!d->run(q,
                         QStringLiteral("INSERT INTO attempts(session_id, section, name, fingerprint, item_position, "
                                        "attempt_number, made, arrival, recorded) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?)"),
-                        {sessionId, a.section, a.name, a.fingerprint, a.itemPosition, a.attemptNumber, a.made ? 1 : 0,
+                        {sessionId, text(a.section), text(a.name), text(a.fingerprint), a.itemPosition, a.attemptNumber, a.made ? 1 : 0,
                          a.arrival ? QVariant(*a.arrival) : QVariant(QMetaType(QMetaType::Double)), msOf(now)},
                         &e))
                 return false;
