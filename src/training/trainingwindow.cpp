@@ -655,8 +655,6 @@ void TrainingWindow::showCurrentDesign()
     const SeriesItem &design = m_session->items()[item];
     // Read once as the design is put on the table, not at every key: a club's file is large.
     m_fingerprint = designFingerprint(m_seams.storedRecord ? m_seams.storedRecord(design.section, design.name) : QString());
-    if (m_fingerprint.isNull())
-        m_fingerprint = QLatin1String(""); // a design no longer stored: its fingerprint is unknown, not missing
 
     if (m_seams.showDesign && !m_seams.showDesign(design.section, design.name))
         lastLabel->setText(QStringLiteral("„%1“ (%2) ist nicht mehr in der Design-Datei.").arg(design.name, design.section));
