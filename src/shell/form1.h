@@ -245,6 +245,8 @@ public:
     // table as a double-click on the list shows it.
     ListedDesigns listedDesigns() const;
     bool showListedDesign(const QString &section, const QString &name);
+    // The stored records of the designs, "" where the design file holds none; the file is read once.
+    QStringList storedRecords(const QList<SeriesItem> &designs) const;
 
 private:
     std::unique_ptr<PracticeLog> m_practiceLog;

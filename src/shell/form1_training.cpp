@@ -1,6 +1,8 @@
 // The training window's share of the main window: F7 opens it, and it is told what the design
 // list holds and has a design shown on the table the way a double-click on the list shows it.
 #include "shell/form1.h"
+#include "store/designfile.h"
+#include "store/inifile.h"
 
 #include <QComboBox>
 #include <QScreen>
@@ -35,6 +37,27 @@ bool Form1::showListedDesign(const QString &section, const QString &name)
     return true;
 }
 
+QStringList Form1::storedRecords(const QList<SeriesItem> &designs) const
+{
+    QStringList records(designs.size());
+    const files::ReadResult file = modIniFile::ReadDesignFile(m_designs.path());
+    if (!file.ok())
+        return records;
+    // One pass over the file a cushion count.
+    QMap<QString, QList<qsizetype>> bySection;
+    for (qsizetype i = 0; i < designs.size(); ++i)
+        bySection[designs[i].section] << i;
+    for (auto it = bySection.cbegin(); it != bySection.cend(); ++it) {
+        QStringList names;
+        for (qsizetype i : it.value())
+            names << designs[i].name;
+        const QList<std::optional<QString>> values = ini::readValues(file.bytes, it.key(), names);
+        for (qsizetype k = 0; k < names.size(); ++k)
+            records[it.value()[k]] = values[k].value_or(QString());
+    }
+    return records;
+}
+
 void Form1::OpenTraining()
 {
     if (!m_practiceLog)
@@ -56,7 +79,7 @@ void Form1::OpenTraining()
         seams.log = m_practiceLog.get();
         seams.listedDesigns = [this] { return listedDesigns(); };
         seams.showDesign = [this](const QString &section, const QString &name) { return showListedDesign(section, name); };
-        seams.storedRecord = [this](const QString &section, const QString &name) { return m_designs.record(section, name); };
+        seams.storedRecords = [this](const QList<SeriesItem> &designs) { return storedRecords(designs); };
         if (m_services.adjustTraining)
             m_services.adjustTraining(seams);
         m_training = new TrainingWindow(std::move(seams), this);

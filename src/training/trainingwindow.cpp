@@ -402,9 +402,10 @@ void TrainingWindow::showSeriesFigures()
     seriesFigures->setText(percentKept(parts.join(Dot)));
 
     designTable->setRowCount(int(overview->designs.size()));
+    const QStringList records = recordsOf(overview->series.items);
     for (int row = 0; row < overview->designs.size(); ++row) {
         const DesignStats &d = overview->designs[row];
-        const QString record = m_seams.storedRecord ? m_seams.storedRecord(d.item.section, d.item.name) : QString();
+        const QString record = row < records.size() ? records[row] : QString();
         const DesignHistory history = m_seams.log->designHistory(
             d.item.section, d.item.name, record.isEmpty() ? std::nullopt : std::optional<QString>(designFingerprint(record)));
         QString cells[ColumnCount];
@@ -440,6 +441,11 @@ void TrainingWindow::showSeriesFigures()
     if (designTable->rowCount() > 0)
         designTable->setCurrentCell(std::clamp(keepRow, 0, designTable->rowCount() - 1), 0);
     updateButtons();
+}
+
+QStringList TrainingWindow::recordsOf(const QList<SeriesItem> &designs) const
+{
+    return m_seams.storedRecords ? m_seams.storedRecords(designs) : QStringList();
 }
 
 int TrainingWindow::designRow() const { return designTable->currentRow(); }
@@ -654,7 +660,7 @@ void TrainingWindow::showCurrentDesign()
     m_shownItem = item;
     const SeriesItem &design = m_session->items()[item];
     // Read once as the design is put on the table, not at every key: a club's file is large.
-    m_fingerprint = designFingerprint(m_seams.storedRecord ? m_seams.storedRecord(design.section, design.name) : QString());
+    m_fingerprint = designFingerprint(recordsOf({design}).value(0));
 
     if (m_seams.showDesign && !m_seams.showDesign(design.section, design.name))
         lastLabel->setText(QStringLiteral("„%1“ (%2) ist nicht mehr in der Design-Datei.").arg(design.name, design.section));

@@ -53,9 +53,10 @@ struct TrainingSeams {
     // Shows the design on the table as a double-click on the main window's list does; false
     // when the design file does not hold it.
     std::function<bool(const QString &section, const QString &name)> showDesign;
-    // The record the design file holds for a design, "" when it holds none: its fingerprint
-    // goes with each attempt, and tells a changed shape from the one practised.
-    std::function<QString(const QString &section, const QString &name)> storedRecord;
+    // The records the design file holds for the designs, one each, "" where it holds none: a
+    // fingerprint goes with each attempt, and tells a changed shape from the one practised.
+    // Asked for all of a series at once: a club's file is read once, not once a design.
+    std::function<QStringList(const QList<SeriesItem> &designs)> storedRecords;
     std::function<QDateTime()> now = [] { return QDateTime::currentDateTime(); };
     TrainingQuestions questions; // unset ones ask with Qt's standard dialogs
 };
@@ -132,6 +133,7 @@ private:
     bool changeItems(const Series &series, const QList<SeriesItem> &items, int selectRow);
     int designRow() const;
     void refused(const QString &what);
+    QStringList recordsOf(const QList<SeriesItem> &designs) const;
 
     TrainingSeams m_seams;
     std::unique_ptr<Dialogs> m_ownDialogs;

@@ -146,6 +146,19 @@ private slots:
         QVERIFY(!fx.f().showListedDesign(QStringLiteral("drei Banden"), QStringLiteral("Weg")));
     }
 
+    // The records of a series' designs, across cushion counts, in the series' order.
+    void storedRecordsInTheSeriesOrder()
+    {
+        TrainingFixture fx;
+        const QList<SeriesItem> designs{{QStringLiteral("drei Banden"), QStringLiteral("Lang"), 1},
+                                        {QStringLiteral("zwei Banden"), QStringLiteral("Weg"), 1},
+                                        {QStringLiteral("zwei Banden"), QStringLiteral("Bogen"), 1},
+                                        {QStringLiteral("drei Banden"), QStringLiteral("Faq"), 1},
+                                        {QStringLiteral("zwei Banden"), QStringLiteral("Faq"), 1}};
+        QCOMPARE(fx.f().storedRecords(designs), (QStringList{record(QStringLiteral("Lang")), QString(), record(QStringLiteral("Bogen")),
+                                                             QString(), record(QStringLiteral("Faq"))}));
+    }
+
     // The whole way: F7, Ctrl+N from the list, Return, and the table follows the keys.
     void aSeriesPlayedShowsItsDesignsOnTheTable()
     {

@@ -68,10 +68,14 @@ struct Bench {
             shown << section + QLatin1Char('/') + name;
             return stored.contains(name);
         };
-        seams.storedRecord = [this](const QString &, const QString &name) {
-            if (!stored.contains(name))
-                return QString();
-            return QStringLiteral("{400|150|180}1|2|3|%1;(%2)").arg(reshaped.contains(name) ? 9 : 4).arg(name);
+        seams.storedRecords = [this](const QList<SeriesItem> &designs) {
+            QStringList records;
+            for (const SeriesItem &d : designs)
+                records << (!stored.contains(d.name) ? QString()
+                                                      : QStringLiteral("{400|150|180}1|2|3|%1;(%2)")
+                                                            .arg(reshaped.contains(d.name) ? 9 : 4)
+                                                            .arg(d.name));
+            return records;
         };
         seams.now = [this] {
             now = now.addSecs(5);
