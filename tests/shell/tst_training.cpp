@@ -146,6 +146,20 @@ private slots:
         QVERIFY(!fx.f().showListedDesign(QStringLiteral("drei Banden"), QStringLiteral("Weg")));
     }
 
+    // A design shown from the training window ends a recording as a double-click does.
+    void showingADesignEndsARecording()
+    {
+        TrainingFixture fx;
+        fx.chooseCushions(QStringLiteral("zwei Banden"));
+        fx.f().cmdNewDesign_Click();
+        QVERIFY(fx.f().tableModel().Recording());
+        QVERIFY(!fx.f().cmbBandenAnz->isEnabled());
+        QVERIFY(fx.f().showListedDesign(QStringLiteral("zwei Banden"), QStringLiteral("Faq")));
+        QVERIFY(!fx.f().tableModel().Recording());
+        QVERIFY(fx.f().cmbBandenAnz->isEnabled());
+        QCOMPARE(fx.f().txtDesignInfo->toPlainText(), QStringLiteral("Faq-Text"));
+    }
+
     // The records of a series' designs, across cushion counts, in the series' order.
     void storedRecordsInTheSeriesOrder()
     {
