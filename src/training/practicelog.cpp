@@ -50,8 +50,10 @@ const QList<QStringList> Migrations = {
     },
     {
         QStringLiteral("ALTER TABLE sessions ADD COLUMN table_name TEXT"),
-        QStringLiteral("CREATE INDEX attempts_design ON attempts(section, name, recorded)"),
-        QStringLiteral("CREATE INDEX attempts_session ON attempts(session_id, item_position)"),
+        // Each holds what its figures read, so that they never touch the rows themselves.
+        QStringLiteral("CREATE INDEX attempts_design ON attempts(section, name, session_id, recorded, made)"),
+        QStringLiteral("CREATE INDEX attempts_session ON attempts(session_id, recorded, made)"),
+        QStringLiteral("CREATE INDEX attempts_time ON attempts(recorded)"),
         QStringLiteral("CREATE INDEX sessions_series ON sessions(series_id, started)"),
     },
 };
@@ -203,43 +205,60 @@ qint64 msOf(const QDateTime &t) { return t.toMSecsSinceEpoch(); }
 QDateTime timeOf(qint64 ms) { return QDateTime::fromMSecsSinceEpoch(ms); }
 
 // "2025-03-14T18:05:09" in local time, as the coach's copy writes it. The offset from UTC is
-// asked once a quarter hour of attempts (no zone changes it at other moments).
+// asked once a quarter hour of attempts (no zone changes it at other moments), the date worked
+// out by hand: asking Qt for every attempt took longer than SQLite's part of the copy.
 class LocalStamp {
 public:
-    QString text(qint64 ms)
+    // The text in Latin-1, valid until the next call.
+    QByteArrayView bytes(qint64 ms)
     {
-        const qint64 bucket = ms / (15 * 60 * 1000) - (ms < 0 && ms % (15 * 60 * 1000) ? 1 : 0);
+        const qint64 second = floorDiv(ms, 1000);
+        if (second == m_second)
+            return QByteArrayView(m_text, 19);
+        m_second = second;
+        const qint64 bucket = floorDiv(ms, 15 * 60 * 1000);
         if (bucket != m_bucket) {
             m_bucket = bucket;
-            m_offsetMs = qint64(QDateTime::fromMSecsSinceEpoch(ms).offsetFromUtc()) * 1000;
+            m_offset = QDateTime::fromMSecsSinceEpoch(ms).offsetFromUtc();
         }
-        const qint64 local = ms + m_offsetMs;
-        qint64 days = local / DayMs;
-        qint64 rest = local % DayMs;
-        if (rest < 0) {
-            rest += DayMs;
-            --days;
-        }
+        const qint64 local = second + m_offset;
+        const qint64 days = floorDiv(local, 24 * 60 * 60);
+        const int rest = int(local - days * 24 * 60 * 60);
         // Days since 1970-01-01 to a civil date (Howard Hinnant's algorithm).
         const qint64 z = days + 719468;
-        const qint64 era = (z >= 0 ? z : z - 146096) / 146097;
+        const qint64 era = floorDiv(z, 146097);
         const qint64 doe = z - era * 146097;
         const qint64 yoe = (doe - doe / 1460 + doe / 36524 - doe / 146096) / 365;
         const qint64 doy = doe - (365 * yoe + yoe / 4 - yoe / 100);
         const qint64 mp = (5 * doy + 2) / 153;
         const int day = int(doy - (153 * mp + 2) / 5 + 1);
         const int month = int(mp < 10 ? mp + 3 : mp - 9);
-        const qint64 year = yoe + era * 400 + (month <= 2 ? 1 : 0);
-        const int seconds = int(rest / 1000);
-        char buf[32];
-        const int n = std::snprintf(buf, sizeof buf, "%04lld-%02d-%02dT%02d:%02d:%02d", static_cast<long long>(year),
-                                    month, day, seconds / 3600, seconds / 60 % 60, seconds % 60);
-        return QString::fromLatin1(buf, n);
+        const int year = int(yoe + era * 400 + (month <= 2 ? 1 : 0));
+        const auto put = [this](int at, int value, int digits) {
+            for (int i = digits - 1; i >= 0; --i, value /= 10)
+                m_text[at + i] = char('0' + value % 10);
+        };
+        put(0, std::clamp(year, 0, 9999), 4);
+        m_text[4] = '-';
+        put(5, month, 2);
+        m_text[7] = '-';
+        put(8, day, 2);
+        m_text[10] = 'T';
+        put(11, rest / 3600, 2);
+        m_text[13] = ':';
+        put(14, rest / 60 % 60, 2);
+        m_text[16] = ':';
+        put(17, rest % 60, 2);
+        return QByteArrayView(m_text, 19);
     }
+    QString text(qint64 ms) { return QString::fromLatin1(bytes(ms)); }
 
 private:
+    static qint64 floorDiv(qint64 a, qint64 b) { return a / b - (a % b != 0 && (a < 0) != (b < 0) ? 1 : 0); }
+    qint64 m_second = std::numeric_limits<qint64>::min();
     qint64 m_bucket = std::numeric_limits<qint64>::min();
-    qint64 m_offsetMs = 0;
+    qint64 m_offset = 0; // seconds
+    char m_text[19] = {};
 };
 
 std::optional<QDateTime> parseStamp(const QString &text)
@@ -450,13 +469,16 @@ struct PracticeLog::Impl {
         return db.open();
     }
 
-    // "ok", or SQLite's first complaint about the file.
-    std::optional<QString> check(QSqlError *error)
+    // "ok", or SQLite's first complaint about the file. deep: every page looked at, before
+    // anything is written into it; otherwise only the schema is read, and what is damaged
+    // further in shows as an error when it is read.
+    std::optional<QString> check(bool deep, QSqlError *error)
     {
         QSqlQuery q = query();
-        if (!run(q, QStringLiteral("PRAGMA quick_check"), {}, error))
+        if (!run(q, deep ? QStringLiteral("PRAGMA quick_check") : QStringLiteral("SELECT COUNT(*) FROM sqlite_schema"),
+                 {}, error))
             return std::nullopt;
-        return q.next() ? q.value(0).toString() : QStringLiteral("ok");
+        return !deep || !q.next() ? QStringLiteral("ok") : q.value(0).toString();
     }
 
     std::optional<int> userVersion(QSqlError *error)
@@ -468,62 +490,189 @@ struct PracticeLog::Impl {
     }
 
     // ---- figures ----
+    // Each figure is counted from the log when asked for, in as few passes over the attempts
+    // as the indices allow, none of which sorts: a series' sessions in the order they were
+    // played, a design's attempts session by session, each session's attempts in recorded
+    // order, and the last 30 days' attempts by time. A pass hands over each session's makes
+    // and misses in order, from which they are counted and pooled here: sums of makes over sums
+    // of attempts.
+    // A run of makes is followed through the sessions in the order they were started, each
+    // session's attempts in recorded order, and the latest attempt is the last session's: the
+    // recorded order, as long as one player's sessions do not overlap in time.
 
-    // The figures of the attempts that where (an SQL condition on attempts a) picks.
-    Stats stats(const QString &where, const QVariantList &values, const QDateTime &now) const
+    // A session's attempts (of the series or the design asked about), counted.
+    struct SessionRow {
+        qint64 id = 0;
+        qint64 started = 0;
+        Tally all;
+        QString sequence; // "1" a make, "0" a miss, in recorded order
+    };
+
+    // The attempts of the last 30 and 7 days: per design, and per series.
+    struct Recent {
+        QHash<QString, std::pair<Tally, Tally>> designs; // key: section + "\x1f" + name
+        QHash<qint64, std::pair<Tally, Tally>> series;
+    };
+    static QString designKey(const QString &section, const QString &name)
+    {
+        return section + QChar(0x1F) + name;
+    }
+
+    Recent recent(qint64 now) const
+    {
+        Recent r;
+        const QVariantList values{now - 7 * DayMs, now - 7 * DayMs, now - 30 * DayMs};
+        QSqlQuery q = query();
+        if (run(q,
+                QStringLiteral("SELECT section, name, COUNT(*), SUM(made), SUM(recorded >= ?), SUM(made * (recorded >= ?)) "
+                               "FROM attempts INDEXED BY attempts_time WHERE recorded >= ? GROUP BY section, name"),
+                values))
+            while (q.next())
+                r.designs.insert(designKey(q.value(0).toString(), q.value(1).toString()),
+                                 {Tally{q.value(4).toInt(), q.value(5).toInt()}, Tally{q.value(2).toInt(), q.value(3).toInt()}});
+        q.finish();
+        if (run(q,
+                QStringLiteral("SELECT s.series_id, COUNT(*), SUM(a.made), SUM(a.recorded >= ?), "
+                               "SUM(a.made * (a.recorded >= ?)) FROM attempts a INDEXED BY attempts_time "
+                               "JOIN sessions s ON s.id = a.session_id "
+                               "WHERE a.recorded >= ? AND s.series_id IS NOT NULL GROUP BY s.series_id"),
+                values))
+            while (q.next())
+                r.series.insert(q.value(0).toLongLong(),
+                                {Tally{q.value(3).toInt(), q.value(4).toInt()}, Tally{q.value(1).toInt(), q.value(2).toInt()}});
+        return r;
+    }
+
+    // When each session was started.
+    QHash<qint64, qint64> sessionStarts() const
+    {
+        QHash<qint64, qint64> starts;
+        QSqlQuery q = query();
+        if (run(q, QStringLiteral("SELECT id, started FROM sessions")))
+            while (q.next())
+                starts.insert(q.value(0).toLongLong(), q.value(1).toLongLong());
+        return starts;
+    }
+
+    // A session's id and the sequence of its attempts: their number and makes are counted
+    // off the sequence, which is all SQLite has to hand over.
+    static SessionRow rowOf(qint64 id, qint64 started, const QString &sequence)
+    {
+        SessionRow r;
+        r.id = id;
+        r.started = started;
+        r.sequence = sequence;
+        r.all.attempts = int(sequence.size());
+        r.all.makes = int(sequence.count(QLatin1Char('1')));
+        return r;
+    }
+
+    // The sessions that where (an SQL condition on sessions s) picks, in the order they were
+    // played: one pass over their attempts.
+    QList<SessionRow> sessionRows(const QString &where, const QVariantList &values) const
+    {
+        QList<SessionRow> rows;
+        QSqlQuery q = query();
+        if (!run(q,
+                 QStringLiteral("SELECT s.id, s.started, (SELECT group_concat(iif(a.made, '1', '0'), '') FROM attempts a "
+                                "WHERE a.session_id = s.id) FROM sessions s WHERE ")
+                     + where + QStringLiteral(" ORDER BY s.started, s.id"),
+                 values))
+            return rows;
+        while (q.next())
+            if (!q.value(2).isNull()) // a session without attempts counts for nothing
+                rows.append(rowOf(q.value(0).toLongLong(), q.value(1).toLongLong(), q.value(2).toString()));
+        return rows;
+    }
+
+    // A design's sessions in the order they were played: one pass over its attempts.
+    QList<SessionRow> designRows(const QString &section, const QString &name, const QHash<qint64, qint64> &starts) const
+    {
+        QList<SessionRow> rows;
+        QSqlQuery q = query();
+        if (!run(q,
+                 QStringLiteral("SELECT session_id, group_concat(iif(made, '1', '0'), '') FROM attempts "
+                                "WHERE section = ? AND name = ? GROUP BY session_id"),
+                 {section, name}))
+            return rows;
+        while (q.next()) {
+            const qint64 id = q.value(0).toLongLong();
+            rows.append(rowOf(id, starts.value(id), q.value(1).toString()));
+        }
+        std::sort(rows.begin(), rows.end(), [](const SessionRow &x, const SessionRow &y) {
+            return x.started != y.started ? x.started < y.started : x.id < y.id;
+        });
+        return rows;
+    }
+
+    // The latest attempt of the given session, of one design or of all.
+    std::optional<qint64> lastAttempt(qint64 sessionId, const QString &section = QString(),
+                                      const QString &name = QString()) const
+    {
+        QSqlQuery q = query();
+        const bool ok = section.isNull()
+                            ? run(q, QStringLiteral("SELECT MAX(recorded) FROM attempts WHERE session_id = ?"), {sessionId})
+                            : run(q,
+                                  QStringLiteral("SELECT MAX(recorded) FROM attempts WHERE section = ? AND name = ? "
+                                                 "AND session_id = ?"),
+                                  {section, name, sessionId});
+        if (!ok || !q.next() || q.value(0).isNull())
+            return std::nullopt;
+        return q.value(0).toLongLong();
+    }
+
+    // Whether a is a better session than b: a higher pooled rate, then more attempts, then
+    // the later one.
+    static bool better(const SessionTally &a, const SessionTally &b)
+    {
+        const qint64 left = qint64(a.tally.makes) * b.tally.attempts;
+        const qint64 right = qint64(b.tally.makes) * a.tally.attempts;
+        if (left != right)
+            return left > right;
+        if (a.tally.attempts != b.tally.attempts)
+            return a.tally.attempts > b.tally.attempts;
+        return a.started > b.started || (a.started == b.started && a.sessionId > b.sessionId);
+    }
+
+    // The figures of sessions in the order played, with the last 30 and 7 days and the time
+    // of the latest attempt.
+    static Stats pooled(const QList<SessionRow> &rows, const std::pair<Tally, Tally> &recentTallies,
+                        std::optional<qint64> last, const QDateTime &now)
     {
         Stats s;
-        const qint64 t = msOf(now);
-        {
-            QSqlQuery q = query();
-            QVariantList all{t - 7 * DayMs, t - 7 * DayMs, t - 30 * DayMs, t - 30 * DayMs};
-            all += values;
-            if (run(q,
-                    QStringLiteral("SELECT COUNT(*), TOTAL(made), TOTAL(recorded >= ?), TOTAL(made * (recorded >= ?)), "
-                                   "TOTAL(recorded >= ?), TOTAL(made * (recorded >= ?)), MAX(recorded) "
-                                   "FROM attempts a WHERE ")
-                        + where,
-                    all)
-                && q.next()) {
-                s.overall = {q.value(0).toInt(), int(q.value(1).toDouble())};
-                s.last7 = {int(q.value(2).toDouble()), int(q.value(3).toDouble())};
-                s.last30 = {int(q.value(4).toDouble()), int(q.value(5).toDouble())};
-                if (!q.value(6).isNull()) {
-                    s.lastPracticed = timeOf(q.value(6).toLongLong());
-                    s.daysSincePractice = int(s.lastPracticed->date().daysTo(now.date()));
-                }
+        int run = 0;
+        for (const SessionRow &r : rows) {
+            s.overall.attempts += r.all.attempts;
+            s.overall.makes += r.all.makes;
+            for (QChar c : r.sequence) {
+                run = c == QLatin1Char('1') ? run + 1 : 0;
+                s.longestRun = std::max(s.longestRun, run);
             }
+            const SessionTally t{r.id, timeOf(r.started), r.all};
+            if (!s.bestSession || better(t, *s.bestSession))
+                s.bestSession = t;
         }
-        if (s.overall.attempts == 0)
-            return s;
-        {
-            QSqlQuery q = query();
-            if (run(q,
-                    QStringLiteral("SELECT a.session_id, COUNT(*) AS n, SUM(a.made) AS m, s.started FROM attempts a "
-                                   "JOIN sessions s ON s.id = a.session_id WHERE ")
-                        + where
-                        + QStringLiteral(" GROUP BY a.session_id ORDER BY CAST(m AS REAL) / n DESC, n DESC, "
-                                         "s.started DESC, a.session_id DESC LIMIT 1"),
-                    values)
-                && q.next())
-                s.bestSession = SessionTally{q.value(0).toLongLong(), timeOf(q.value(3).toLongLong()),
-                                             Tally{q.value(1).toInt(), q.value(2).toInt()}};
-        }
-        {
-            // Runs of makes: in recorded order, a make's place among all attempts less its
-            // place among the makes stays the same along one run.
-            QSqlQuery q = query();
-            if (run(q,
-                    QStringLiteral("SELECT IFNULL(MAX(n), 0) FROM (SELECT COUNT(*) AS n FROM ("
-                                   "SELECT made, ROW_NUMBER() OVER (ORDER BY recorded, id) "
-                                   "- ROW_NUMBER() OVER (PARTITION BY made ORDER BY recorded, id) AS run "
-                                   "FROM attempts a WHERE ")
-                        + where + QStringLiteral(") WHERE made = 1 GROUP BY run)"),
-                    values)
-                && q.next())
-                s.longestRun = q.value(0).toInt();
+        s.last7 = recentTallies.first;
+        s.last30 = recentTallies.second;
+        if (last) {
+            s.lastPracticed = timeOf(*last);
+            s.daysSincePractice = int(s.lastPracticed->date().daysTo(now.date()));
         }
         return s;
+    }
+
+    Stats seriesStats(qint64 seriesId, const QDateTime &now, const Recent &r) const
+    {
+        const QList<SessionRow> rows = sessionRows(QStringLiteral("s.series_id = ?"), {seriesId});
+        return pooled(rows, r.series.value(seriesId), rows.isEmpty() ? std::nullopt : lastAttempt(rows.last().id), now);
+    }
+
+    Stats designStats(const QString &section, const QString &name, const QDateTime &now, const Recent &r,
+                      const QHash<qint64, qint64> &starts) const
+    {
+        const QList<SessionRow> rows = designRows(section, name, starts);
+        return pooled(rows, r.designs.value(designKey(section, name)),
+                      rows.isEmpty() ? std::nullopt : lastAttempt(rows.last().id, section, name), now);
     }
 
     QList<SeriesItem> items(qint64 seriesId) const
@@ -599,7 +748,9 @@ struct PracticeLog::Impl {
         return id;
     }
 
-    // Every attempt's line of the coach's copy, in recorded order.
+    // Every attempt's line of the coach's copy, in recorded order, in UTF-8. A series, a
+    // cushion count and a design name mostly repeat from the line before: their cells are
+    // made once for each run of lines.
     template<typename Line>
     bool eachCsvLine(const Line &line) const
     {
@@ -608,26 +759,38 @@ struct PracticeLog::Impl {
                                    "a.arrival FROM attempts a JOIN sessions s ON s.id = a.session_id "
                                    "ORDER BY a.recorded, a.id")))
             return false;
+        struct Cell {
+            QString text;
+            QByteArray cell;
+            bool first = true;
+            const QByteArray &of(const QString &t)
+            {
+                if (first || t != text) {
+                    first = false;
+                    text = t;
+                    cell = csv::textCell(t).toUtf8();
+                }
+                return cell;
+            }
+        } series, section, name;
         LocalStamp stamp;
-        QString text;
+        QByteArray text;
         while (q.next()) {
             text.clear();
-            text += stamp.text(q.value(0).toLongLong());
-            text += QLatin1Char(';');
-            text += csv::textCell(q.value(1).toString());
-            text += QLatin1Char(';');
-            text += csv::textCell(q.value(2).toString());
-            text += QLatin1Char(';');
-            text += csv::textCell(q.value(3).toString());
-            text += QLatin1Char(';');
-            text += QString::number(q.value(4).toInt());
-            text += QLatin1Char(';');
-            text += q.value(5).toInt() ? QLatin1Char('1') : QLatin1Char('0');
-            text += QLatin1Char(';');
+            text += stamp.bytes(q.value(0).toLongLong());
+            text += ';';
+            text += series.of(q.value(1).toString());
+            text += ';';
+            text += section.of(q.value(2).toString());
+            text += ';';
+            text += name.of(q.value(3).toString());
+            text += ';';
+            text += QByteArray::number(q.value(4).toInt());
+            text += q.value(5).toInt() ? ";1;" : ";0;";
             const QVariant arrival = q.value(6);
             if (!arrival.isNull())
-                text += decimalText(arrival.toDouble(), 1);
-            text += QLatin1Char('\n');
+                text += decimalText(arrival.toDouble(), 1).toLatin1();
+            text += '\n';
             if (!line(text))
                 return false;
         }
@@ -727,7 +890,7 @@ bool PracticeLog::open(const QString &path, Access access)
             error = d->db.lastError();
             return false;
         }
-        verdict = d->check(&error);
+        verdict = d->check(access == Access::ReadWrite, &error);
         return verdict.has_value();
     };
     if (!connectAndCheck(false) && asReadOnly && found == Found::Regular) {
@@ -767,6 +930,8 @@ bool PracticeLog::open(const QString &path, Access access)
     }
     d->readOnly = asReadOnly;
     d->run(QStringLiteral("PRAGMA foreign_keys = ON"));
+    // The figures read the whole log; a log of years fits in this many pages.
+    d->run(QStringLiteral("PRAGMA cache_size = -65536"));
     if (asReadOnly)
         return true;
 
@@ -1043,14 +1208,12 @@ Stats PracticeLog::designStats(const QString &section, const QString &name, cons
 {
     if (!d->isOpen())
         return {};
-    return d->stats(QStringLiteral("a.section = ? AND a.name = ?"), {section, name}, now);
+    return d->designStats(section, name, now, d->recent(msOf(now)), d->sessionStarts());
 }
 
 Stats PracticeLog::seriesStats(qint64 seriesId, const QDateTime &now) const
 {
-    if (!d->isOpen())
-        return {};
-    return d->stats(QStringLiteral("a.session_id IN (SELECT id FROM sessions WHERE series_id = ?)"), {seriesId}, now);
+    return d->isOpen() ? d->seriesStats(seriesId, now, d->recent(msOf(now))) : Stats();
 }
 
 std::optional<SeriesOverview> PracticeLog::seriesOverview(qint64 seriesId, const QDateTime &now) const
@@ -1060,9 +1223,11 @@ std::optional<SeriesOverview> PracticeLog::seriesOverview(qint64 seriesId, const
         return std::nullopt;
     SeriesOverview o;
     o.series = *s;
-    o.stats = seriesStats(seriesId, now);
+    const Impl::Recent recent = d->recent(msOf(now));
+    const QHash<qint64, qint64> starts = d->sessionStarts();
+    o.stats = d->seriesStats(seriesId, now, recent);
     for (const SeriesItem &item : s->items)
-        o.designs.append({item, designStats(item.section, item.name, now)});
+        o.designs.append({item, d->designStats(item.section, item.name, now, recent, starts)});
     return o;
 }
 
@@ -1097,20 +1262,15 @@ SessionSummary PracticeLog::sessionSummary(qint64 sessionId) const
     const QString same = seriesId.isNull() ? QStringLiteral("s.series_id IS NULL AND s.series_name = ?")
                                            : QStringLiteral("s.series_id = ?");
     const QVariant sameValue = seriesId.isNull() ? QVariant(summary.seriesName) : seriesId;
-    const QString earlier = QStringLiteral("SELECT s.id, s.started, COUNT(*) AS n, SUM(a.made) AS m FROM sessions s "
-                                           "JOIN attempts a ON a.session_id = s.id WHERE ")
-                            + same + QStringLiteral(" AND (s.started < ? OR (s.started = ? AND s.id < ?)) GROUP BY s.id ");
-    const QVariantList values{sameValue, started, started, sessionId};
-    const auto tallyOf = [](QSqlQuery &r) {
-        return SessionTally{r.value(0).toLongLong(), timeOf(r.value(1).toLongLong()),
-                            Tally{r.value(2).toInt(), r.value(3).toInt()}};
-    };
-    if (d->run(q, earlier + QStringLiteral("ORDER BY s.started DESC, s.id DESC LIMIT 1"), values) && q.next())
-        summary.previous = tallyOf(q);
-    q.finish();
-    if (d->run(q, earlier + QStringLiteral("ORDER BY CAST(m AS REAL) / n DESC, n DESC, s.started DESC LIMIT 1"), values)
-        && q.next())
-        summary.best = tallyOf(q);
+    const QList<Impl::SessionRow> earlier =
+        d->sessionRows(same + QStringLiteral(" AND (s.started < ? OR (s.started = ? AND s.id < ?))"),
+                       {sameValue, started, started, sessionId});
+    for (const Impl::SessionRow &r : earlier) {
+        const SessionTally t{r.id, timeOf(r.started), r.all};
+        summary.previous = t; // played in order: the last one is the one before
+        if (!summary.best || Impl::better(t, *summary.best))
+            summary.best = t;
+    }
     return summary;
 }
 
@@ -1143,8 +1303,8 @@ QString PracticeLog::csvHeader() { return QStringLiteral("Datum;Reihe;Banden;Des
 QString PracticeLog::csvText() const
 {
     QString all = csvHeader() + QLatin1Char('\n');
-    if (!d->isOpen() || !d->eachCsvLine([&all](const QString &line) {
-            all += line;
+    if (!d->isOpen() || !d->eachCsvLine([&all](const QByteArray &line) {
+            all += QString::fromUtf8(line);
             return true;
         }))
         return {};
@@ -1161,8 +1321,8 @@ bool PracticeLog::writeCsv(FILE *out) const
         buffer.clear();
         return ok;
     };
-    const bool read = d->eachCsvLine([&](const QString &line) {
-        buffer += line.toUtf8();
+    const bool read = d->eachCsvLine([&](const QByteArray &line) {
+        buffer += line;
         return buffer.size() < 1 << 16 || flush();
     });
     return read && flush() && std::fflush(out) == 0;
