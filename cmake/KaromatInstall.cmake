@@ -10,7 +10,7 @@ foreach(size 16 32 48 64 128 256)
   install(FILES assets/icon${size}.png DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/${size}x${size}/apps
           RENAME ${KAROMAT_APP_ID}.png)
 endforeach()
-set(KAROMAT_GUIDE docs/anleitung.html docs/screenshot.png docs/recorded.png docs/overlay.png docs/sheet.png docs/readout.png)
+set(KAROMAT_GUIDE docs/anleitung.html docs/screenshot.png docs/recorded.png docs/overlay.png docs/sheet.png docs/readout.png docs/training.png)
 install(FILES ${KAROMAT_GUIDE} DESTINATION ${KAROMAT_DOCDIR})
 # A copy in the build tree, so that help leads to the guide when the program runs from there.
 file(COPY ${KAROMAT_GUIDE} DESTINATION ${CMAKE_CURRENT_BINARY_DIR}/docs)
@@ -30,8 +30,8 @@ set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION games)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 # What the libraries do not name: the window system plugin, the interface font, Qt's German
-# button texts.
-set(CPACK_DEBIAN_PACKAGE_DEPENDS "qt6-qpa-plugins, fonts-liberation, qt6-translations-l10n")
+# button texts, Qt's SQLite driver for the practice log.
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "qt6-qpa-plugins, fonts-liberation, qt6-translations-l10n, libqt6sql6-sqlite")
 # The help box hands the player guide to xdg-open; without it the box shows the guide's path.
 set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "xdg-utils")
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)

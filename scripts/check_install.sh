@@ -55,7 +55,7 @@ for f in ./usr/bin/Karomat ./usr/share/applications/$app.desktop ./usr/share/met
   grep -q " $f\$" <<<"$contents" || fail "package lacks $f"
 done
 depends=$(dpkg-deb -f "$deb" Depends)
-for d in libc6 libqt6widgets6 libqt6gui6 libqt6core6 qt6-qpa-plugins fonts-liberation; do
+for d in libc6 libqt6widgets6 libqt6gui6 libqt6core6 libqt6sql6 libqt6sql6-sqlite qt6-qpa-plugins fonts-liberation; do
   grep -q "$d" <<<"$depends" || fail "Depends lacks $d: $depends"
 done
 recommends=$(dpkg-deb -f "$deb" Recommends)

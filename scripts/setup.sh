@@ -7,7 +7,7 @@ set -euo pipefail
 
 packages=(
   cmake ninja-build g++ pkg-config zlib1g-dev
-  qt6-base-dev qt6-translations-l10n libgl-dev
+  qt6-base-dev qt6-translations-l10n libgl-dev libqt6sql6-sqlite
   fonts-liberation fonts-dejavu-core
 )
 if [ "${1:-run}" = package ] || [ "${1:-run}" = test ]; then
@@ -15,7 +15,7 @@ if [ "${1:-run}" = package ] || [ "${1:-run}" = test ]; then
 fi
 if [ "${1:-run}" = test ]; then
   packages+=(
-    zlib1g-dev libbenchmark-dev
+    zlib1g-dev libbenchmark-dev sqlite3
     clang libclang-rt-14-dev
     xvfb xauth xdotool xclip x11-utils imagemagick python3 libxdamage-dev libxtst-dev
     desktop-file-utils appstream poppler-utils

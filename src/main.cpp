@@ -2,6 +2,7 @@
 #include "shell/print.h"
 #include "shell/startup.h"
 #include "shell/values.h"
+#include "training/practicelog.h"
 
 #include <QApplication>
 #include <QCoreApplication>
@@ -32,6 +33,13 @@ int main(int argc, char *argv[])
         const QString text = line.help ? karomat::helpText(name) : karomat::versionText(name);
         std::fputs(text.toLocal8Bit().constData(), stdout);
         return 0;
+    }
+    if (line.trainingCsv || !line.trainingImport.isEmpty()) {
+        // The practice log alone: no design file, no display.
+        QCoreApplication app(argc, argv);
+        app.setApplicationName(QStringLiteral("Karomat"));
+        return line.trainingCsv ? karomat::exportTrainingCsv(line.training, stdout, stderr)
+                                : karomat::importTrainingCsv(line.training, line.trainingImport, stdout, stderr);
     }
     if (const QString why = karomat::designFileRefusal(line.designs); !why.isEmpty()) {
         std::fprintf(stderr, "%s\n", qPrintable(why));

@@ -1,7 +1,7 @@
 #include "diamond/diamond.h"
 
 #include "base/numbers.h"
-#include "store/inifile.h"
+#include "store/csv.h"
 
 #include <QStringList>
 #include <algorithm>
@@ -468,26 +468,6 @@ QString readingLine(const Reading &reading, double correction)
 QString csvHeader() { return QStringLiteral("Banden;Name;S;A;S-A;Korrektur;Soll;T;V;Hinweis"); }
 
 namespace {
-// A text cell as a spreadsheet and a terminal take it. A cell that starts like a formula gets
-// an apostrophe in front, so the spreadsheet shows it as text instead of running it (a club's
-// file may name a design "=1+1" or "-cmd|' /C calc'!A0"); control characters become blanks,
-// so that none reaches the terminal. A cell holding the separator or a quote goes in quotes,
-// its quotes doubled.
-QString csvText(const QString &text)
-{
-    QString cell = text;
-    static const QString formulaStarts = QStringLiteral("=+-@\t\r");
-    if (!cell.isEmpty() && formulaStarts.contains(cell.front()))
-        cell.prepend(QLatin1Char('\''));
-    for (QChar &c : cell)
-        if (ini::isControlCharacter(c))
-            c = QLatin1Char(' ');
-    if (!cell.contains(QLatin1Char(';')) && !cell.contains(QLatin1Char('"')))
-        return cell;
-    cell.replace(QLatin1Char('"'), QStringLiteral("\"\""));
-    return QLatin1Char('"') + cell + QLatin1Char('"');
-}
-
 // One decimal, a decimal comma and a plain "-": spreadsheets read it as a number.
 QString csvNumber(std::optional<double> v)
 {
@@ -513,8 +493,8 @@ QString csvLine(const QString &cushions, const QString &name, const Reading &rea
         if (reading.fourth && reading.fourth->extrapolated)
             note = QStringLiteral("V jenseits der Skala, geschätzt");
     }
-    const QStringList fields{csvText(cushions),
-                             csvText(name),
+    const QStringList fields{csv::textCell(cushions),
+                             csv::textCell(name),
                              csvNumber(valueOf(reading.start)),
                              csvNumber(valueOf(reading.aim)),
                              csvNumber(sum),
@@ -522,7 +502,7 @@ QString csvLine(const QString &cushions, const QString &name, const Reading &rea
                              csvNumber(predicted),
                              csvNumber(valueOf(reading.arrival)),
                              csvNumber(valueOf(reading.fourth)),
-                             csvText(note)};
+                             csv::textCell(note)};
     return fields.join(QLatin1Char(';'));
 }
 

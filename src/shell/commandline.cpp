@@ -15,6 +15,9 @@ const QCommandLineOption PdfOption(QStringLiteral("pdf"), QString(), QStringLite
 const QCommandLineOption ValuesOption(QStringLiteral("werte"), QString());
 const QCommandLineOption CushionsOption(QStringLiteral("banden"), QString(), QStringLiteral("Anzahl"));
 const QCommandLineOption PerPageOption(QStringLiteral("pro-seite"), QString(), QStringLiteral("Anzahl"));
+const QCommandLineOption TrainingOption(QStringLiteral("training"), QString(), QStringLiteral("Datei"));
+const QCommandLineOption TrainingCsvOption(QStringLiteral("training-csv"), QString());
+const QCommandLineOption TrainingImportOption(QStringLiteral("training-import"), QString(), QStringLiteral("Datei"));
 
 // The options QGuiApplication and QApplication take for themselves; they are Qt's to read.
 QList<QCommandLineOption> qtOptions()
@@ -34,13 +37,14 @@ CommandLine parseCommandLine(const QStringList &arguments)
 {
     QCommandLineParser parser;
     parser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);
-    parser.addOptions({HelpOption, VersionOption, DesignsOption, PdfOption, ValuesOption, CushionsOption, PerPageOption});
+    parser.addOptions({HelpOption, VersionOption, DesignsOption, PdfOption, ValuesOption, CushionsOption, PerPageOption,
+                       TrainingOption, TrainingCsvOption, TrainingImportOption});
     parser.addOptions(qtOptions());
     CommandLine line;
     if (!parser.parse(arguments)) {
         line.error = parser.unknownOptionNames().isEmpty()
-                         ? QStringLiteral("Nach einer Option fehlt ihr Wert: --designs und --pdf brauchen einen "
-                                          "Dateinamen, --banden die Anzahl der Banden, --pro-seite 1, 2 oder 4.")
+                         ? QStringLiteral("Nach einer Option fehlt ihr Wert: --designs, --pdf, --training und "
+                                          "--training-import brauchen einen Dateinamen, --banden die Anzahl der Banden, --pro-seite 1, 2 oder 4.")
                          : QStringLiteral("Unbekannte Option: %1").arg(parser.unknownOptionNames().constFirst());
         return line;
     }
@@ -50,6 +54,10 @@ CommandLine parseCommandLine(const QStringList &arguments)
     line.pdf = parser.value(PdfOption);
     line.values = parser.isSet(ValuesOption);
     line.cushions = parser.value(CushionsOption);
+    line.training = parser.value(TrainingOption);
+    line.trainingCsv = parser.isSet(TrainingCsvOption);
+    line.trainingImport = parser.value(TrainingImportOption);
+    const bool trainingJob = line.trainingCsv || parser.isSet(TrainingImportOption);
     const QString perPage = parser.value(PerPageOption);
     bool number = false;
     const int asked = perPage.toInt(&number);
@@ -59,6 +67,14 @@ CommandLine parseCommandLine(const QStringList &arguments)
         line.error = QStringLiteral("--designs braucht einen Dateinamen.");
     else if (parser.isSet(PdfOption) && line.pdf.isEmpty())
         line.error = QStringLiteral("--pdf braucht einen Dateinamen.");
+    else if (parser.isSet(TrainingOption) && line.training.isEmpty())
+        line.error = QStringLiteral("--training braucht einen Dateinamen.");
+    else if (parser.isSet(TrainingImportOption) && line.trainingImport.isEmpty())
+        line.error = QStringLiteral("--training-import braucht einen Dateinamen.");
+    else if (line.trainingCsv && parser.isSet(TrainingImportOption))
+        line.error = QStringLiteral("--training-csv und --training-import gehen nicht zusammen: bitte nur eines von beiden.");
+    else if (trainingJob && (line.values || parser.isSet(PdfOption)))
+        line.error = QStringLiteral("--training-csv und --training-import gehen nicht mit --pdf oder --werte zusammen.");
     else if (line.values && parser.isSet(PdfOption))
         line.error = QStringLiteral("--werte und --pdf gehen nicht zusammen: bitte nur eines von beiden.");
     else if (parser.isSet(CushionsOption) && !parser.isSet(PdfOption) && !line.values)
@@ -94,6 +110,14 @@ QString helpText(const QString &programName)
                           "                      \";\" auf die Ausgabe, ohne Fenster.\n"
                           "  --banden <Anzahl>   Mit --pdf oder --werte nur diese Anzahl der Banden,\n"
                           "                      zum Beispiel \"zwei Banden\"; ohne sie alle.\n"
+                          "  --training <Datei>  Nimmt dieses Trainingsprotokoll statt des eigenen\n"
+                          "                      (~/.local/share/Karomat/training.sqlite).\n"
+                          "  --training-csv      Schreibt jeden Versuch des Trainingsprotokolls als\n"
+                          "                      Zeile mit \";\" auf die Ausgabe, ohne Fenster.\n"
+                          "  --training-import <Datei>\n"
+                          "                      Übernimmt die Versuche einer solchen Datei ins\n"
+                          "                      Trainingsprotokoll, ohne Fenster; vorhandene\n"
+                          "                      werden übersprungen.\n"
                           "\n"
                           "Ohne --designs liegen die Designs neben dem Programm, wenn sein Ordner\n"
                           "beschreibbar ist, sonst in ~/.local/share/Karomat/.\n")

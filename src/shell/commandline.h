@@ -1,7 +1,9 @@
 #pragma once
 // The command line: --help and --version answer at once, without a display and without the
-// one-instance rule; --designs FILE opens another design file; --pdf FILE writes the training
-// sheets and --werte prints the diamond system's values, both without a window. Every mistake on it is found before anything needs a display.
+// one-instance rule; --designs FILE opens another design file, --training FILE another practice
+// log; --pdf FILE writes the training sheets, --werte prints the diamond system's values,
+// --training-csv prints the practice log and --training-import FILE takes such a print back,
+// all without a window. Every mistake on it is found before anything needs a display.
 #include <QString>
 #include <QStringList>
 
@@ -15,6 +17,9 @@ struct CommandLine {
     bool values = false; // print the diamond system's values of the stored designs, no window
     QString cushions; // with --pdf or --werte: only this cushion count
     int perPage = 1;  // with --pdf: designs a page, 1, 2 or 4
+    QString training; // --training FILE: this practice log; "" for the user's own
+    bool trainingCsv = false; // print every attempt of the practice log, no window
+    QString trainingImport;   // take the attempts of this file into the practice log, no window
     QString error;    // in German; "" when the line was understood
 };
 

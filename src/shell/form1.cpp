@@ -89,6 +89,9 @@ Form1::Form1(const Services &services, QWidget *parent)
 Form1::~Form1()
 {
     qApp->removeEventFilter(this);
+    // The training window ends its session in the log, which goes with this window's parts.
+    delete m_training;
+    m_training = nullptr;
     // The controls go after this window's own parts; what they signal on their way out (a box
     // losing the focus ends its editing) must not reach handlers of a window half gone.
     for (QObject *child : findChildren<QObject *>())

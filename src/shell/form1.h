@@ -3,8 +3,8 @@
 // three models, the table's, the protractor's and the diamond readout's; each handler passes
 // values between them.
 // Its code is split by concern: form1.cpp (building and loading), form1_keys.cpp,
-// form1_editor.cpp, form1_protractor.cpp, form1_transfer.cpp (designs passed between players)
-// and form1_readout.cpp (the diamond readout).
+// form1_editor.cpp, form1_protractor.cpp, form1_transfer.cpp (designs passed between players),
+// form1_readout.cpp (the diamond readout) and form1_training.cpp (the training window, F7).
 #include "base/clipboard.h"
 #include "base/dialogs.h"
 #include "base/numberbox.h"
@@ -17,12 +17,14 @@
 #include "protractor/protractorwidgets.h"
 #include "shell/help.h"
 #include "store/designlibrary.h"
+#include "training/trainingwindow.h"
 
 #include <QLocale>
 #include <QWidget>
 #include <array>
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <optional>
 
 class QComboBox;
@@ -74,6 +76,11 @@ struct Services {
     // Asks for a number; nullopt when the user cancels. Unset, askDecimal asks through runDialog.
     using NumberQuestion = karomat::NumberQuestion;
     std::function<std::optional<double>(const NumberQuestion &)> askNumber;
+
+    // ---- the training window
+    QString trainingPath; // the practice log; "" for the user's own (defaultPracticeLogPath)
+    // Lets tests answer the training window's questions and messages before it is made.
+    std::function<void(TrainingSeams &)> adjustTraining;
 };
 
 class Form1 : public QWidget {
@@ -227,6 +234,25 @@ private:
     std::optional<double> askNumber(const Services::NumberQuestion &question);
     QString settingsFile() const; // where the correction is kept
     ReadoutModel m_readout;
+
+    // ---- the training window (form1_training.cpp)
+public:
+    // F7: opens the practice log the first time, then shows the training window beside this one
+    // and brings it to the front. A log that cannot be opened is said once a press; the rest of
+    // the window works on.
+    void OpenTraining();
+    TrainingWindow *trainingWindow() const { return m_training; }
+    const PracticeLog *practiceLog() const { return m_practiceLog.get(); }
+    // What the training window is told of this one: the designs listed, and one shown on the
+    // table as a double-click on the list shows it.
+    ListedDesigns listedDesigns() const;
+    bool showListedDesign(const QString &section, const QString &name);
+    // The stored records of the designs, "" where the design file holds none; the file is read once.
+    QStringList storedRecords(const QList<SeriesItem> &designs) const;
+
+private:
+    std::unique_ptr<PracticeLog> m_practiceLog;
+    TrainingWindow *m_training = nullptr;
 };
 
 } // namespace karomat

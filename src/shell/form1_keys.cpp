@@ -44,6 +44,11 @@ bool Form1::eventFilter(QObject *watched, QEvent *event)
             Readout_KeyDown(key->modifiers());
         return true;
     }
+    if (key->key() == Qt::Key_F7 && !(key->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::ShiftModifier))) {
+        if (!key->isAutoRepeat())
+            OpenTraining();
+        return true;
+    }
     if (key->key() == Qt::Key_Escape)
         return Form_KeyPress(QChar(27));
     const QString text = key->text();

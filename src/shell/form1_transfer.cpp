@@ -64,7 +64,8 @@ void Form1::wireTransfer()
     lstDesign->setToolTip(QStringLiteral("Doppelklick zeigt das Design. Strg+C kopiert es als Text, Strg+V fügt "
                                          "Designs ein, eine Design-Datei hierher ziehen übernimmt ihre Designs, "
                                          "Strg+E speichert den Tisch als Bild, Strg+P druckt Trainingsblätter (das gewählte Design "
-                                         "oder alle dieser Anzahl der Banden)."));
+                                         "oder alle dieser Anzahl der Banden). F7 öffnet das Training: Reihen dieser "
+                                         "Designs am Tisch spielen, jeder Versuch wird gezählt."));
     setAcceptDrops(true);
 }
 

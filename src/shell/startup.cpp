@@ -128,6 +128,7 @@ int Main(QApplication &app, const CommandLine &line)
     const DesignLocation designs = designPathFor(services.program, line.designs,
                                                  QStandardPaths::writableLocation(QStandardPaths::AppDataLocation));
     services.designPath = designs.path;
+    services.trainingPath = line.training; // opened on the first F7, not here
     services.programChecksum = modCRC::FileCrc32(services.program.executablePath);
 
     QtDialogs dialogs;

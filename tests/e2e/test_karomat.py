@@ -937,6 +937,87 @@ class E2E(unittest.TestCase):
         self.assertEqual(out.returncode, 2)
         self.assertIn("keine Anzahl der Banden", out.stderr)
 
+    def test_training_series_played_with_keys(self):
+        """F7, a series of two designs made with Ctrl+N, played with Space, -, Backspace and a
+        typed arrival; the table follows the series; --training-csv prints every attempt."""
+        faq = "{400|150|180|230|120|90|565|4|565|4|565|4|565|4|565|4}60|100|302|200;302|200|42|400;42|400|200|530;(F)"
+        with open(os.path.join(self.tmp, "Karomat.ini"), "wb") as f:
+            f.write(("[zwei Banden]\r\nFaq=%s\r\nEcke=%s\r\n" % (faq, WORKED_LINE.split("=", 1)[1])).encode())
+        log = os.path.join(self.tmp, "uebung.sqlite")
+        k = self.app()
+        k.args = ["--training", log]
+        k.start()
+        self.assertFalse(os.path.exists(log))  # opened on the first F7, not at the start
+        k.click(16 + 360 + 8 + 50, 35 + 10 + 24 + 10)  # "zwei Banden"
+        k.key("ctrl+a")
+        k.key("Down", "Down")
+        eventually(lambda: self.assertTrue(k.gone("^Karomat$")))
+        k.key("F7")
+        training = k.wait_for("^Training – Karomat$")
+        self.assertTrue(os.path.exists(log))
+
+        def focus(window):
+            run("xdotool", "windowfocus", "--sync", window, env=k.env, check=False)
+            time.sleep(0.2)
+
+        def answer(title, text):
+            box = k.wait_for(title)
+            focus(box)
+            k.key("ctrl+a")
+            k.type(text)
+            k.key("Return")
+            eventually(lambda: self.assertTrue(k.gone(title)))
+
+        focus(training)
+        k.key("ctrl+n")
+        answer("^Neue Trainingsreihe$", "Abend")
+        answer("^Versuche je Design$", "2")
+        focus(training)
+        k.shows(lambda shot: None, "training-overview-empty")
+        k.key("Return")  # starts the chosen series: its first design, in the list's order, on the table
+        ecke, faq_mid = ((158 + 302) // 2, (408 + 300) // 2), ((60 + 302) // 2, (100 + 200) // 2)
+        k.shows(lambda shot: self.assertEqual(k.table_pixel(shot, *ecke), RED), "training-first")
+        k.key("space")
+        k.key("minus")
+        k.shows(lambda shot: (self.assertEqual(k.table_pixel(shot, *faq_mid), RED),
+                              self.assertNotEqual(k.table_pixel(shot, *ecke), RED)), "training-second")
+        k.key("BackSpace")  # the miss taken back: the first design again
+        k.shows(lambda shot: self.assertEqual(k.table_pixel(shot, *ecke), RED))
+        k.type("22.5")  # a point will do as well
+        k.key("minus")
+        k.key("plus")
+        k.shows(lambda shot: self.assertEqual(k.table_pixel(shot, *faq_mid), RED))
+        k.type("18,5")
+        shot = k.screen("training-playing")
+        if SHOTS:  # the guide's picture: the table and the training window beside it
+            geo = dict(line.split("=") for line in k.xdo("getwindowgeometry", "--shell", training).split())
+            right, bottom = int(geo["X"]) + int(geo["WIDTH"]), min(int(geo["Y"]) + int(geo["HEIGHT"]), k.y + k.size[1])
+            subprocess.run(["convert", os.path.join(SHOTS, "training-playing.png"), "-crop",
+                            "%dx%d+%d+%d" % (right - k.x, bottom - k.y, k.x, k.y), "+repage",
+                            os.path.join(SHOTS, "training.png")], check=True)
+        k.key("space")  # the last attempt: the summary
+        k.shows(lambda shot: None, "training-summary")
+
+        env = {n: v for n, v in k.env.items() if n not in ("DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM")}
+
+        def printed():
+            out = subprocess.run([k.exe, "--training-csv", "--training", log], env=env, capture_output=True,
+                                 text=True, timeout=60)
+            self.assertEqual(out.returncode, 0, out.stderr)
+            lines = out.stdout.splitlines()
+            self.assertEqual(lines[0], "Datum;Reihe;Banden;Design;Versuch;Treffer;Ankunft")
+            for line in lines[1:]:
+                self.assertRegex(line, r"^\d{4}-\d\d-\d\dT\d\d:\d\d:\d\d;")
+            self.assertEqual([line.split(";", 1)[1] for line in lines[1:]],
+                             ["Abend;zwei Banden;Ecke;1;1;", "Abend;zwei Banden;Ecke;2;0;22,5",
+                              "Abend;zwei Banden;Faq;1;1;", "Abend;zwei Banden;Faq;2;1;18,5"])
+        # Read while Karomat still runs: each attempt was committed as its key was pressed.
+        printed()
+        focus(training)
+        k.key("Return")  # back to the overview with the series' figures
+        k.shows(lambda shot: None, "training-overview")
+        self.assertTrue(k.proc.poll() is None)
+
 
 if __name__ == "__main__":
     EXE = os.path.abspath(sys.argv[1])

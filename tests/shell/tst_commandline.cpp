@@ -23,8 +23,9 @@ namespace {
 // Two designs of the worked example, told apart by their descriptions.
 const QByteArray WorkedHead = WorkedRecord.left(WorkedRecord.indexOf(QLatin1Char('('))).toLatin1();
 const QByteArray Designs = "[zwei Banden]\r\nTest1=" + WorkedHead + "(eins)\r\nAbc=" + WorkedHead + "(zwei)\r\n";
-const QString NoValue = QStringLiteral("Nach einer Option fehlt ihr Wert: --designs und --pdf brauchen einen "
-                                       "Dateinamen, --banden die Anzahl der Banden, --pro-seite 1, 2 oder 4.");
+const QString NoValue = QStringLiteral("Nach einer Option fehlt ihr Wert: --designs, --pdf, --training und "
+                                       "--training-import brauchen einen Dateinamen, --banden die Anzahl der Banden, "
+                                       "--pro-seite 1, 2 oder 4.");
 // A FIFO where a file is expected: opening it to read would wait for a writer for ever.
 void makeFifo(const QString &path) { QVERIFY(::mkfifo(QFile::encodeName(path).constData(), 0600) == 0); }
 
@@ -402,6 +403,62 @@ private slots:
         QCOMPARE(line.values, values);
         QCOMPARE(line.cushions, cushions);
         QVERIFY(helpText(QStringLiteral("Karomat")).contains(QStringLiteral("--werte")));
+    }
+
+    // The practice log on the command line: --training names it for the window and for both
+    // jobs; --training-csv and --training-import run without a window, one at a time, and not
+    // with the sheets or the values.
+    void trainingOptions_data()
+    {
+        QTest::addColumn<QStringList>("arguments");
+        QTest::addColumn<QString>("training");
+        QTest::addColumn<bool>("csv");
+        QTest::addColumn<QString>("import");
+        QTest::addColumn<QString>("error");
+        const QString none;
+        QTest::newRow("--training for the window") << QStringList{"--training", "t.sqlite"} << "t.sqlite" << false << none
+                                                   << none;
+        QTest::newRow("--training-csv") << QStringList{"--training-csv"} << none << true << none << none;
+        QTest::newRow("--training-csv --training") << QStringList{"--training-csv", "--training=t.sqlite"} << "t.sqlite"
+                                                   << true << none << none;
+        QTest::newRow("--training-import") << QStringList{"--training-import", "c.csv", "--training", "t.sqlite"}
+                                           << "t.sqlite" << false << "c.csv" << none;
+        QTest::newRow("--training at the end") << QStringList{"--training-csv", "--training"} << none << false << none
+                                               << NoValue;
+        QTest::newRow("--training without a file") << QStringList{"--training="} << none << false << none
+                                                   << QStringLiteral("--training braucht einen Dateinamen.");
+        QTest::newRow("--training-import without a file")
+            << QStringList{"--training-import="} << none << false << none
+            << QStringLiteral("--training-import braucht einen Dateinamen.");
+        QTest::newRow("both jobs") << QStringList{"--training-csv", "--training-import", "c.csv"} << none << true << "c.csv"
+                                   << QStringLiteral("--training-csv und --training-import gehen nicht zusammen: bitte "
+                                                     "nur eines von beiden.");
+        QTest::newRow("with --werte") << QStringList{"--training-csv", "--werte"} << none << true << none
+                                      << QStringLiteral("--training-csv und --training-import gehen nicht mit --pdf oder "
+                                                        "--werte zusammen.");
+        QTest::newRow("import with --pdf") << QStringList{"--pdf", "b.pdf", "--training-import", "c.csv"} << none << false
+                                           << "c.csv"
+                                           << QStringLiteral("--training-csv und --training-import gehen nicht mit --pdf "
+                                                             "oder --werte zusammen.");
+        QTest::newRow("--training with --banden") << QStringList{"--training-csv", "--banden", "eine Bande"} << none << true
+                                                  << none
+                                                  << QStringLiteral("--banden gilt nur zusammen mit --pdf oder --werte.");
+    }
+    void trainingOptions()
+    {
+        QFETCH(QStringList, arguments);
+        QFETCH(QString, training);
+        QFETCH(bool, csv);
+        QFETCH(QString, import);
+        QFETCH(QString, error);
+        const CommandLine line = parseCommandLine(QStringList{QStringLiteral("Karomat")} + arguments);
+        QCOMPARE(line.error, error);
+        QCOMPARE(line.training, training);
+        QCOMPARE(line.trainingCsv, csv);
+        QCOMPARE(line.trainingImport, import);
+        const QString help = helpText(QStringLiteral("Karomat"));
+        for (const char *option : {"--training <Datei>", "--training-csv", "--training-import <Datei>"})
+            QVERIFY(help.contains(QLatin1String(option)));
     }
 
     // The whole output over a small file: the header, then every design in cushion and list order.

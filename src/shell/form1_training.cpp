@@ -1,0 +1,96 @@
+// The training window's share of the main window: F7 opens it, and it is told what the design
+// list holds and has a design shown on the table the way a double-click on the list shows it.
+#include "shell/form1.h"
+#include "store/designfile.h"
+#include "store/inifile.h"
+
+#include <QComboBox>
+#include <QScreen>
+
+namespace karomat {
+
+ListedDesigns Form1::listedDesigns() const
+{
+    ListedDesigns listed;
+    listed.section = m_table.listedSection();
+    if (listed.section.isEmpty())
+        return listed;
+    for (int row = 0; row < lstDesign->count(); ++row)
+        listed.names << lstDesign->nameAt(row);
+    listed.selected = lstDesign->selectedName();
+    return listed;
+}
+
+bool Form1::showListedDesign(const QString &section, const QString &name)
+{
+    // The list shows the design's cushion count first, as the player would choose it.
+    if (m_table.listedSection() != section) {
+        cmbBandenAnz->setEditText(section);
+        ListDesigns();
+    }
+    const int row = lstDesign->rowOf(name);
+    if (row < 0)
+        return false;
+    lstDesign->setCurrentRow(row);
+    lstDesign->scrollTo(lstDesign->currentIndex());
+    lstDesign_DblClick();
+    return true;
+}
+
+QStringList Form1::storedRecords(const QList<SeriesItem> &designs) const
+{
+    QStringList records(designs.size());
+    const files::ReadResult file = modIniFile::ReadDesignFile(m_designs.path());
+    if (!file.ok())
+        return records;
+    // One pass over the file a cushion count.
+    QMap<QString, QList<qsizetype>> bySection;
+    for (qsizetype i = 0; i < designs.size(); ++i)
+        bySection[designs[i].section] << i;
+    for (auto it = bySection.cbegin(); it != bySection.cend(); ++it) {
+        QStringList names;
+        for (qsizetype i : it.value())
+            names << designs[i].name;
+        const QList<std::optional<QString>> values = ini::readValues(file.bytes, it.key(), names);
+        for (qsizetype k = 0; k < names.size(); ++k)
+            records[it.value()[k]] = values[k].value_or(QString());
+    }
+    return records;
+}
+
+void Form1::OpenTraining()
+{
+    if (!m_practiceLog)
+        m_practiceLog = std::make_unique<PracticeLog>();
+    if (!m_practiceLog->isOpen()) {
+        const QString path = m_services.trainingPath.isEmpty() ? defaultPracticeLogPath() : m_services.trainingPath;
+        if (path.isEmpty()) {
+            m_services.dialogs->plain(QStringLiteral("Für das Trainingsprotokoll gibt es keinen Ordner: "
+                                                     "weder XDG_DATA_HOME noch HOME ist gesetzt."));
+            return;
+        }
+        if (!m_practiceLog->open(path)) {
+            m_services.dialogs->plain(m_practiceLog->message());
+            return;
+        }
+    }
+    if (!m_training) {
+        TrainingSeams seams;
+        seams.log = m_practiceLog.get();
+        seams.listedDesigns = [this] { return listedDesigns(); };
+        seams.showDesign = [this](const QString &section, const QString &name) { return showListedDesign(section, name); };
+        seams.storedRecords = [this](const QList<SeriesItem> &designs) { return storedRecords(designs); };
+        if (m_services.adjustTraining)
+            m_services.adjustTraining(seams);
+        m_training = new TrainingWindow(std::move(seams), this);
+        // Beside this window, with room for its frame as this one has it.
+        const QSize frame = frameGeometry().size() - size();
+        const QRect place = besideMainWindow(frameGeometry(), m_training->size() + frame, screen()->availableGeometry());
+        m_training->move(place.topLeft());
+    }
+    m_training->show();
+    m_training->raise();
+    m_training->activateWindow();
+}
+
+} // namespace karomat

@@ -1,0 +1,92 @@
+#pragma once
+// One playing of a training series at the table, as plain values: which design and which attempt
+// come next, the makes so far, the attempts taken back, an early end, and the texts the training
+// window shows for them. Nothing here writes the practice log: the window commits an attempt to
+// the log first and counts it here only when that worked.
+#include "training/practicelog.h"
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+#include <optional>
+
+namespace karomat {
+
+// One attempt played in this session.
+struct PlayedAttempt {
+    int item = 0;   // index into the series
+    int number = 1; // 1 .. the design's attempts
+    bool made = false;
+    std::optional<double> arrival; // where the ball arrived on the green scale, if typed
+};
+
+// The arrival a player may type before the key: a value of the green scale (0 to 80, at most one
+// decimal), with a comma or a point. Empty is no arrival; anything else is refused with a reason.
+struct ArrivalEntry {
+    bool ok = true;
+    std::optional<double> value;
+    QString error; // German, when !ok
+};
+inline constexpr double MinArrival = 0, MaxArrival = 80;
+ArrivalEntry parseArrival(const QString &text);
+
+// A pooled rate as the window shows it: "50 %", "66,7 %", "12,5 %", one decimal at most, a comma,
+// a blank before the sign; "–" when there is nothing to rate.
+QString percentText(const Tally &tally);
+
+class Session {
+public:
+    explicit Session(QList<SeriesItem> items = {});
+
+    const QList<SeriesItem> &items() const { return m_items; }
+    const QList<PlayedAttempt> &played() const { return m_played; }
+
+    // All attempts played, or ended early.
+    bool finished() const { return m_endedEarly || playedCount() == totalAttempts(); }
+    bool endedEarly() const { return m_endedEarly; }
+    int totalAttempts() const;
+    int playedCount() const { return int(m_played.size()); }
+    int makes() const;
+    int makesOf(int item) const;
+    int playedOf(int item) const;
+
+    // The design and the attempt the next key counts for; -1 and 0 once finished.
+    int currentItem() const;
+    int currentAttempt() const;
+
+    // Counts the next attempt. Does nothing once finished.
+    bool record(bool made, std::optional<double> arrival = std::nullopt);
+    // Takes the last attempt back and returns it; nothing when none was played. After an early
+    // end nothing is taken back: what was played stays as it was kept.
+    std::optional<PlayedAttempt> undo();
+    // Ends the session; what was played is kept.
+    void endEarly() { m_endedEarly = true; }
+
+    // "Design 2 von 8 · Faq · Versuch 3 von 10"; "Reihe beendet" once finished.
+    QString statusText() const;
+    // "Treffer: 1 von 2 bei diesem Design · 9 von 12 in der Reihe"
+    QString makesText() const;
+    // The last attempt counted: "Letzter Versuch: Treffer, Ankunft 23,5"; "" before the first.
+    QString lastText() const;
+
+private:
+    QList<SeriesItem> m_items;
+    QList<PlayedAttempt> m_played;
+    bool m_endedEarly = false;
+};
+
+// What the log knows beyond this session, for the summary. Every rate there is pooled.
+struct SummaryContext {
+    // Per design of the series (same order), all its attempts in the log including this
+    // session's; missing or empty entries are left out of the lines.
+    QList<Tally> designTotals;
+    std::optional<SessionTally> previous; // the series' session before this one
+    std::optional<SessionTally> best;     // the best of its earlier sessions
+};
+
+// The lines after a series: one a design with this session's makes / attempts and rate (and the
+// design's rate over all its attempts), the series' rate, then against the previous and the best
+// session.
+QStringList summaryLines(const Session &session, const SummaryContext &context = {});
+
+} // namespace karomat

@@ -1,0 +1,867 @@
+#include "training/trainingwindow.h"
+
+#include "base/dialogs.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QInputDialog>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QRegularExpressionValidator>
+#include <QShortcut>
+#include <QSplitter>
+#include <QStackedWidget>
+#include <QTableWidget>
+#include <QVBoxLayout>
+
+namespace karomat {
+
+namespace {
+
+const QString Dot = QStringLiteral(" · ");
+
+// The figures a player looks at first come first; the window is narrower than all of them.
+enum Column { ColName, ColAttempts, ColMakes, ColRate, Col7, Col30, ColBest, ColRun, ColAge, ColNote, ColSection, ColPerSession, ColumnCount };
+
+QFont sized(const QFont &base, int points, bool bold = false)
+{
+    QFont f = base;
+    f.setPointSize(points);
+    f.setBold(bold);
+    return f;
+}
+
+// "44,4 % (9)": the rate and the attempts it is pooled over.
+QString periodText(const Tally &t) { return t.attempts == 0 ? QStringLiteral("–") : QStringLiteral("%1 (%2)").arg(percentText(t)).arg(t.attempts); }
+
+QString bestText(const std::optional<SessionTally> &best)
+{
+    if (!best || best->tally.attempts == 0)
+        return QStringLiteral("–");
+    QString text = QStringLiteral("%1 von %2").arg(best->tally.makes).arg(best->tally.attempts);
+    if (best->started.isValid())
+        text += QStringLiteral(" am ") + best->started.date().toString(QStringLiteral("dd.MM.yyyy"));
+    return text;
+}
+
+QString seriesEntry(const Series &s)
+{
+    return QStringLiteral("%1 (%2 %3, %4 Versuche)")
+        .arg(s.name)
+        .arg(s.items.size())
+        .arg(s.items.size() == 1 ? QStringLiteral("Design") : QStringLiteral("Designs"))
+        .arg(s.totalAttempts());
+}
+
+// Long lines break only between the parts " · " joins, never inside "Versuch 3 von 10".
+QString keptTogether(const QString &text)
+{
+    QStringList parts = text.split(Dot);
+    for (QString &part : parts)
+        part.replace(QLatin1Char(' '), QChar(0xA0));
+    return parts.join(Dot);
+}
+
+// "50 %" never breaks before its sign.
+QString percentKept(QString text) { return text.replace(QStringLiteral(" %"), QStringLiteral("\u00A0%")); }
+
+bool plainKey(const QKeyEvent *e, Qt::Key key)
+{
+    return e->key() == key && !(e->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier));
+}
+
+} // namespace
+
+TrainingQuestions standardQuestions(QWidget *parent)
+{
+    TrainingQuestions q;
+    q.text = [parent](const QString &title, const QString &label, const QString &suggested) -> std::optional<QString> {
+        bool ok = false;
+        const QString text = QInputDialog::getText(parent, title, label, QLineEdit::Normal, suggested, &ok);
+        return ok ? std::optional<QString>(text) : std::nullopt;
+    };
+    q.attempts = [parent](const QString &title, int suggested) -> std::optional<int> {
+        bool ok = false;
+        const int n = QInputDialog::getInt(parent, title,
+                                           QStringLiteral("Versuche je Design (%1 bis %2):").arg(MinAttempts).arg(MaxAttempts),
+                                           suggested, MinAttempts, MaxAttempts, 1, &ok);
+        return ok ? std::optional<int>(n) : std::nullopt;
+    };
+    q.which = [parent](const QString &text, const QString &all, const QString &selected) -> std::optional<DesignChoice> {
+        QMessageBox box(QMessageBox::Question, ApplicationTitle, text, QMessageBox::Cancel, parent);
+        box.setTextFormat(Qt::PlainText);
+        QPushButton *allButton = box.addButton(all, QMessageBox::AcceptRole);
+        QPushButton *oneButton = box.addButton(selected, QMessageBox::AcceptRole);
+        box.setDefaultButton(allButton);
+        box.exec();
+        if (box.clickedButton() == allButton)
+            return DesignChoice::All;
+        if (box.clickedButton() == oneButton)
+            return DesignChoice::Selected;
+        return std::nullopt;
+    };
+    return q;
+}
+
+QRect besideMainWindow(const QRect &mainFrame, const QSize &frameSize, const QRect &screen)
+{
+    const QSize size = frameSize.boundedTo(screen.size());
+    const int top = std::clamp(mainFrame.top(), screen.top(), screen.bottom() + 1 - size.height());
+    QRect r(QPoint(mainFrame.right() + 1, top), size);
+    if (screen.contains(r))
+        return r;
+    r.moveRight(mainFrame.left() - 1);
+    if (screen.contains(r))
+        return r;
+    r.moveRight(screen.right());
+    return r;
+}
+
+TrainingWindow::TrainingWindow(TrainingSeams seams, QWidget *parent) : QWidget(parent, Qt::Window), m_seams(std::move(seams))
+{
+    const TrainingQuestions standard = standardQuestions(this);
+    if (!m_seams.questions.text)
+        m_seams.questions.text = standard.text;
+    if (!m_seams.questions.attempts)
+        m_seams.questions.attempts = standard.attempts;
+    if (!m_seams.questions.which)
+        m_seams.questions.which = standard.which;
+    if (!m_seams.dialogs)
+        m_ownDialogs = std::make_unique<QtDialogs>(this);
+
+    setWindowTitle(QStringLiteral("Training – Karomat"));
+    setObjectName(QStringLiteral("training"));
+    // Read from a step or two away from the laptop: larger than the main window's 8 points.
+    setFont(sized(font(), 11));
+    setFocusPolicy(Qt::StrongFocus);
+    resize(700, 600);
+
+    auto *layout = new QVBoxLayout(this);
+    m_pages = new QStackedWidget(this);
+    layout->addWidget(m_pages);
+    for (int i = 0; i < 3; ++i)
+        m_pages->addWidget(new QWidget(m_pages));
+    buildOverview(m_pages->widget(int(Page::Overview)));
+    buildPlaying(m_pages->widget(int(Page::Playing)));
+    buildSummary(m_pages->widget(int(Page::Summary)));
+
+    const auto shortcut = [this](const QKeySequence &keys, void (TrainingWindow::*action)()) {
+        auto *s = new QShortcut(keys, this);
+        connect(s, &QShortcut::activated, this, [this, action] {
+            if (page() == Page::Overview)
+                (this->*action)();
+        });
+    };
+    shortcut(QKeySequence(Qt::CTRL | Qt::Key_N), &TrainingWindow::newSeries);
+    shortcut(QKeySequence(Qt::Key_F2), &TrainingWindow::renameSeries);
+    shortcut(QKeySequence(Qt::Key_Insert), &TrainingWindow::addDesigns);
+    shortcut(QKeySequence(Qt::CTRL | Qt::Key_Delete), &TrainingWindow::deleteSeries);
+    reload();
+}
+
+TrainingWindow::~TrainingWindow()
+{
+    closeSession();
+    for (QObject *child : findChildren<QObject *>())
+        child->blockSignals(true);
+}
+
+Dialogs &TrainingWindow::dialogs() { return m_seams.dialogs ? *m_seams.dialogs : *m_ownDialogs; }
+
+TrainingWindow::Page TrainingWindow::page() const { return Page(m_pages->currentIndex()); }
+
+// ---- building
+
+void TrainingWindow::buildOverview(QWidget *page)
+{
+    auto *layout = new QVBoxLayout(page);
+    logNote = new QLabel(page);
+    logNote->setWordWrap(true);
+    logNote->setStyleSheet(QStringLiteral("color: #a00000;"));
+    logNote->hide();
+    layout->addWidget(logNote);
+
+    auto *split = new QSplitter(Qt::Vertical, page);
+    layout->addWidget(split, 1);
+    auto *top = new QWidget(split);
+    auto *topLayout = new QHBoxLayout(top);
+    topLayout->setContentsMargins(0, 0, 0, 0);
+    auto *listColumn = new QVBoxLayout;
+    listColumn->addWidget(new QLabel(QStringLiteral("<b>Trainingsreihen</b>"), top));
+    seriesList = new QListWidget(top);
+    seriesList->setObjectName(QStringLiteral("seriesList"));
+    seriesList->setToolTip(QStringLiteral("Eingabetaste startet die Reihe, Strg+N legt eine neue an, F2 benennt um, "
+                                          "Entf löscht sie (nach Rückfrage; die Versuche bleiben)."));
+    listColumn->addWidget(seriesList, 1);
+    topLayout->addLayout(listColumn, 1);
+
+    auto *buttons = new QGridLayout;
+    const auto button = [top](const QString &caption, const QString &tip) {
+        auto *b = new QPushButton(caption, top);
+        b->setToolTip(tip);
+        b->setFocusPolicy(Qt::TabFocus);
+        return b;
+    };
+    newButton = button(QStringLiteral("Neue Reihe …"), QStringLiteral("Strg+N: aus den Designs, die das Hauptfenster listet"));
+    renameButton = button(QStringLiteral("Umbenennen …"), QStringLiteral("F2"));
+    addButton = button(QStringLiteral("Designs hinzufügen …"), QStringLiteral("Einfg: aus der Liste des Hauptfensters"));
+    removeButton = button(QStringLiteral("Design entfernen"), QStringLiteral("Entf in der Design-Tabelle"));
+    upButton = button(QStringLiteral("Nach oben"), QStringLiteral("Strg+Pfeil hoch"));
+    downButton = button(QStringLiteral("Nach unten"), QStringLiteral("Strg+Pfeil runter"));
+    deleteButton = button(QStringLiteral("Reihe löschen …"), QStringLiteral("Entf in der Liste der Reihen, oder Strg+Entf"));
+    startButton = button(QStringLiteral("Starten"), QStringLiteral("Eingabetaste"));
+    startButton->setFont(sized(font(), 13, true));
+    QPushButton *order[] = {newButton, renameButton, addButton, removeButton, upButton, downButton, deleteButton};
+    for (int i = 0; i < 7; ++i)
+        buttons->addWidget(order[i], i, 0);
+    buttons->addWidget(startButton, 7, 0);
+    buttons->setRowStretch(8, 1);
+    topLayout->addLayout(buttons);
+
+    auto *bottom = new QWidget(split);
+    auto *bottomLayout = new QVBoxLayout(bottom);
+    bottomLayout->setContentsMargins(0, 0, 0, 0);
+    seriesFigures = new QLabel(bottom);
+    seriesFigures->setWordWrap(true);
+    seriesFigures->setTextFormat(Qt::PlainText);
+    bottomLayout->addWidget(seriesFigures);
+    designTable = new QTableWidget(0, ColumnCount, bottom);
+    designTable->setObjectName(QStringLiteral("designTable"));
+    designTable->setHorizontalHeaderLabels({QStringLiteral("Design"), QStringLiteral("Versuche"), QStringLiteral("Treffer"),
+                                            QStringLiteral("Quote"), QStringLiteral("7 Tage"), QStringLiteral("30 Tage"),
+                                            QStringLiteral("Beste\nSitzung"), QStringLiteral("Längste\nSerie"), QStringLiteral("Zuletzt"),
+                                            QStringLiteral("Hinweis"), QStringLiteral("Banden"), QStringLiteral("Je\nSitzung")});
+    designTable->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    designTable->setSelectionBehavior(QAbstractItemView::SelectRows);
+    designTable->setSelectionMode(QAbstractItemView::SingleSelection);
+    designTable->verticalHeader()->setVisible(true);
+    designTable->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
+    designTable->setToolTip(QStringLiteral("Strg+Pfeil hoch/runter ändert die Reihenfolge, Entf nimmt das Design aus der "
+                                           "Reihe, Einfg fügt Designs aus dem Hauptfenster hinzu."));
+    bottomLayout->addWidget(designTable, 1);
+    split->setStretchFactor(0, 2);
+    split->setStretchFactor(1, 3);
+
+    connect(seriesList, &QListWidget::currentRowChanged, this, [this] { showSeriesFigures(); });
+    connect(designTable, &QTableWidget::currentCellChanged, this, [this] { updateButtons(); });
+    connect(newButton, &QPushButton::clicked, this, &TrainingWindow::newSeries);
+    connect(renameButton, &QPushButton::clicked, this, &TrainingWindow::renameSeries);
+    connect(addButton, &QPushButton::clicked, this, &TrainingWindow::addDesigns);
+    connect(removeButton, &QPushButton::clicked, this, &TrainingWindow::removeDesign);
+    connect(upButton, &QPushButton::clicked, this, [this] { moveDesign(-1); });
+    connect(downButton, &QPushButton::clicked, this, [this] { moveDesign(1); });
+    connect(deleteButton, &QPushButton::clicked, this, &TrainingWindow::deleteSeries);
+    connect(startButton, &QPushButton::clicked, this, &TrainingWindow::startSeries);
+    seriesList->installEventFilter(this);
+    designTable->installEventFilter(this);
+}
+
+void TrainingWindow::buildPlaying(QWidget *page)
+{
+    auto *layout = new QVBoxLayout(page);
+    statusLabel = new QLabel(page);
+    statusLabel->setObjectName(QStringLiteral("status"));
+    statusLabel->setFont(sized(font(), 24, true));
+    statusLabel->setWordWrap(true);
+    statusLabel->setTextFormat(Qt::PlainText);
+    statusLabel->setAlignment(Qt::AlignCenter);
+    makesLabel = new QLabel(page);
+    makesLabel->setFont(sized(font(), 20));
+    makesLabel->setWordWrap(true);
+    makesLabel->setAlignment(Qt::AlignCenter);
+    lastLabel = new QLabel(page);
+    lastLabel->setFont(sized(font(), 15));
+    lastLabel->setWordWrap(true);
+    lastLabel->setTextFormat(Qt::PlainText);
+    lastLabel->setAlignment(Qt::AlignCenter);
+
+    auto *arrivalRow = new QHBoxLayout;
+    auto *arrivalLabel = new QLabel(QStringLiteral("&Ankunft (grüne Skala, 0 bis 80), vor der Taste:"), page);
+    arrivalLabel->setFont(sized(font(), 14));
+    arrivalBox = new QLineEdit(page);
+    arrivalBox->setObjectName(QStringLiteral("arrival"));
+    arrivalBox->setFont(sized(font(), 20));
+    arrivalBox->setMaximumWidth(130);
+    arrivalBox->setAlignment(Qt::AlignCenter);
+    // Digits and one separator only: "-" and "+" are the keys of a miss and a make.
+    arrivalBox->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]{0,3}([.,][0-9]{0,2})?")), arrivalBox));
+    arrivalBox->setToolTip(QStringLiteral("Wo der Ball an der dritten Bande ankam, auf der grünen Skala (leer lassen "
+                                          "geht auch); dann die Taste für Treffer oder Fehler."));
+    arrivalLabel->setBuddy(arrivalBox);
+    arrivalRow->addStretch();
+    arrivalRow->addWidget(arrivalLabel);
+    arrivalRow->addWidget(arrivalBox);
+    arrivalRow->addStretch();
+    arrivalBox->installEventFilter(this);
+
+    auto *keys = new QLabel(QStringLiteral("Leertaste oder + Treffer · - Fehler · Rücktaste nimmt den letzten Versuch zurück · "
+                                           "Esc beendet die Reihe (Gespieltes bleibt)"),
+                            page);
+    keys->setWordWrap(true);
+    keys->setAlignment(Qt::AlignCenter);
+    keys->setFont(sized(font(), 12));
+
+    layout->addStretch(1);
+    layout->addWidget(statusLabel);
+    layout->addSpacing(12);
+    layout->addWidget(makesLabel);
+    layout->addSpacing(8);
+    layout->addWidget(lastLabel);
+    layout->addStretch(1);
+    layout->addLayout(arrivalRow);
+    layout->addSpacing(8);
+    layout->addWidget(keys);
+}
+
+void TrainingWindow::buildSummary(QWidget *page)
+{
+    auto *layout = new QVBoxLayout(page);
+    summaryLabel = new QLabel(page);
+    summaryLabel->setObjectName(QStringLiteral("summary"));
+    summaryLabel->setFont(sized(font(), 15));
+    summaryLabel->setWordWrap(true);
+    summaryLabel->setTextFormat(Qt::PlainText);
+    summaryLabel->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    auto *keys = new QLabel(QStringLiteral("Eingabetaste oder Esc: zurück zur Übersicht · Rücktaste nimmt den letzten "
+                                           "Versuch zurück"),
+                            page);
+    keys->setWordWrap(true);
+    keys->setFont(sized(font(), 12));
+    layout->addWidget(summaryLabel, 1);
+    layout->addWidget(keys);
+}
+
+// ---- the overview
+
+void TrainingWindow::reload()
+{
+    const qint64 chosen = chosenSeries();
+    const QSignalBlocker quiet(seriesList);
+    seriesList->clear();
+    PracticeLog &log = *m_seams.log;
+    for (const Series &s : log.series()) {
+        auto *entry = new QListWidgetItem(seriesEntry(s), seriesList);
+        entry->setData(Qt::UserRole, s.id);
+    }
+    logNote->setVisible(log.readOnly());
+    logNote->setText(log.message().isEmpty() ? QStringLiteral("Das Trainingsprotokoll wird nur gelesen.") : log.message());
+    int row = seriesList->count() > 0 ? 0 : -1;
+    for (int i = 0; i < seriesList->count(); ++i)
+        if (seriesList->item(i)->data(Qt::UserRole).toLongLong() == chosen)
+            row = i;
+    seriesList->setCurrentRow(row);
+    showSeriesFigures();
+}
+
+qint64 TrainingWindow::chosenSeries() const
+{
+    const QListWidgetItem *item = seriesList->currentItem();
+    return item ? item->data(Qt::UserRole).toLongLong() : 0;
+}
+
+void TrainingWindow::chooseSeries(qint64 id)
+{
+    for (int i = 0; i < seriesList->count(); ++i)
+        if (seriesList->item(i)->data(Qt::UserRole).toLongLong() == id)
+            seriesList->setCurrentRow(i);
+}
+
+std::optional<Series> TrainingWindow::currentSeries() const
+{
+    const qint64 id = chosenSeries();
+    return id ? m_seams.log->seriesById(id) : std::nullopt;
+}
+
+void TrainingWindow::showSeriesFigures()
+{
+    const int keepRow = designRow();
+    designTable->setRowCount(0);
+    seriesFigures->clear();
+    const qint64 id = chosenSeries();
+    const std::optional<SeriesOverview> overview = id ? m_seams.log->seriesOverview(id, m_seams.now()) : std::nullopt;
+    if (!overview) {
+        seriesFigures->setText(seriesList->count() == 0
+                                   ? QStringLiteral("Noch keine Trainingsreihe. Strg+N legt eine an, aus den Designs, "
+                                                    "die das Hauptfenster listet.")
+                                   : QString());
+        updateButtons();
+        return;
+    }
+    const Stats &s = overview->stats;
+    QStringList parts{QStringLiteral("%1: %2 Versuche, %3 Treffer, %4").arg(overview->series.name).arg(s.overall.attempts).arg(s.overall.makes).arg(percentText(s.overall)),
+                      QStringLiteral("7 Tage: ") + periodText(s.last7), QStringLiteral("30 Tage: ") + periodText(s.last30),
+                      QStringLiteral("beste Sitzung: ") + bestText(s.bestSession),
+                      QStringLiteral("längste Serie: %1").arg(s.longestRun), practiceAgeText(s)};
+    seriesFigures->setText(percentKept(parts.join(Dot)));
+
+    designTable->setRowCount(int(overview->designs.size()));
+    const QStringList records = recordsOf(overview->series.items);
+    for (int row = 0; row < overview->designs.size(); ++row) {
+        const DesignStats &d = overview->designs[row];
+        const QString record = row < records.size() ? records[row] : QString();
+        const DesignHistory history = m_seams.log->designHistory(
+            d.item.section, d.item.name, record.isEmpty() ? std::nullopt : std::optional<QString>(designFingerprint(record)));
+        QString cells[ColumnCount];
+        cells[ColName] = d.item.name;
+        cells[ColAttempts] = QString::number(d.stats.overall.attempts);
+        cells[ColMakes] = QString::number(d.stats.overall.makes);
+        cells[ColRate] = percentText(d.stats.overall);
+        cells[Col7] = periodText(d.stats.last7);
+        cells[Col30] = periodText(d.stats.last30);
+        cells[ColBest] = bestText(d.stats.bestSession);
+        cells[ColRun] = QString::number(d.stats.longestRun);
+        cells[ColAge] = practiceAgeText(d.stats);
+        cells[ColNote] = historyNote(history);
+        cells[ColSection] = d.item.section;
+        cells[ColPerSession] = QString::number(d.item.attempts);
+        QString tip = QStringLiteral("%1 (%2), %3 Versuche je Sitzung").arg(d.item.name, d.item.section).arg(d.item.attempts);
+        if (!cells[ColNote].isEmpty())
+            tip += QStringLiteral("\n") + cells[ColNote];
+        if (history.state == DesignHistory::State::ShapeChanged && history.otherShapeUntil.isValid())
+            tip += QStringLiteral(": Versuche bis %1 galten einer anderen Form.")
+                       .arg(history.otherShapeUntil.toString(QStringLiteral("dd.MM.yyyy HH:mm")));
+        for (int c = 0; c < ColumnCount; ++c) {
+            auto *cell = new QTableWidgetItem(cells[c]);
+            if ((c >= ColAttempts && c <= ColRun) || c == ColPerSession)
+                cell->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
+            cell->setToolTip(tip);
+            // A history note shows in the name too: the column may be scrolled out of sight.
+            if (c == ColName && !cells[ColNote].isEmpty())
+                cell->setForeground(QColor(0xa0, 0, 0));
+            designTable->setItem(row, c, cell);
+        }
+    }
+    if (designTable->rowCount() > 0)
+        designTable->setCurrentCell(std::clamp(keepRow, 0, designTable->rowCount() - 1), 0);
+    updateButtons();
+}
+
+QStringList TrainingWindow::recordsOf(const QList<SeriesItem> &designs) const
+{
+    return m_seams.storedRecords ? m_seams.storedRecords(designs) : QStringList();
+}
+
+int TrainingWindow::designRow() const { return designTable->currentRow(); }
+
+void TrainingWindow::updateButtons()
+{
+    const bool chosen = chosenSeries() != 0;
+    const bool writable = !m_seams.log->readOnly();
+    const int row = designRow();
+    newButton->setEnabled(writable);
+    for (QPushButton *b : {renameButton, addButton, deleteButton})
+        b->setEnabled(chosen && writable);
+    removeButton->setEnabled(chosen && writable && row >= 0 && designTable->rowCount() > 1);
+    upButton->setEnabled(chosen && writable && row > 0);
+    downButton->setEnabled(chosen && writable && row >= 0 && row + 1 < designTable->rowCount());
+    startButton->setEnabled(chosen && writable);
+}
+
+void TrainingWindow::refused(const QString &what)
+{
+    const QString why = m_seams.log->message();
+    dialogs().plain(why.isEmpty() ? what : what + QStringLiteral("\r\n") + why);
+}
+
+std::optional<QStringList> TrainingWindow::chooseListed(const QString &what, QString *section)
+{
+    const ListedDesigns listed = m_seams.listedDesigns ? m_seams.listedDesigns() : ListedDesigns{};
+    if (listed.names.isEmpty()) {
+        dialogs().notice(QStringLiteral("Das Hauptfenster listet keine Designs. Wählen Sie dort erst die Anzahl der "
+                                        "Banden, dann listet es die Designs, aus denen %1.")
+                             .arg(what));
+        return std::nullopt;
+    }
+    *section = listed.section;
+    if (listed.selected.isEmpty() || listed.names.size() == 1)
+        return listed.names;
+    const auto choice = m_seams.questions.which(
+        QStringLiteral("Alle %1 Designs unter „%2“ oder nur das gewählte, „%3“?").arg(listed.names.size()).arg(listed.section, listed.selected),
+        QStringLiteral("&Alle %1").arg(listed.names.size()), QStringLiteral("&Nur „%1“").arg(listed.selected));
+    if (!choice)
+        return std::nullopt;
+    return *choice == DesignChoice::Selected ? QStringList{listed.selected} : listed.names;
+}
+
+std::optional<int> TrainingWindow::askAttempts(int suggested)
+{
+    const auto n = m_seams.questions.attempts(QStringLiteral("Versuche je Design"), suggested);
+    return n ? std::optional<int>(std::clamp(*n, MinAttempts, MaxAttempts)) : std::nullopt;
+}
+
+QList<SeriesItem> TrainingWindow::itemsOf(const QString &section, const QStringList &names, int attempts)
+{
+    QList<SeriesItem> items;
+    for (const QString &name : names)
+        items.append({section, name, attempts});
+    return items;
+}
+
+void TrainingWindow::newSeries()
+{
+    QString section;
+    const auto names = chooseListed(QStringLiteral("die Reihe gemacht wird"), &section);
+    if (!names)
+        return;
+    const QString suggested = QStringLiteral("%1 %2").arg(section, m_seams.now().date().toString(QStringLiteral("dd.MM.yyyy")));
+    const auto name = m_seams.questions.text(QStringLiteral("Neue Trainingsreihe"), QStringLiteral("Name der Trainingsreihe:"), suggested);
+    if (!name)
+        return;
+    const auto attempts = askAttempts(DefaultAttempts);
+    if (!attempts)
+        return;
+    const auto id = m_seams.log->createSeries(name->trimmed(), itemsOf(section, *names, *attempts));
+    if (!id) {
+        refused(QStringLiteral("Die Trainingsreihe wurde nicht angelegt."));
+        return;
+    }
+    reload();
+    chooseSeries(*id);
+    seriesList->setFocus();
+}
+
+void TrainingWindow::renameSeries()
+{
+    const auto series = currentSeries();
+    if (!series)
+        return;
+    const auto name = m_seams.questions.text(QStringLiteral("Trainingsreihe umbenennen"), QStringLiteral("Neuer Name der Trainingsreihe:"), series->name);
+    if (!name || name->trimmed() == series->name)
+        return;
+    if (!m_seams.log->renameSeries(series->id, name->trimmed()))
+        refused(QStringLiteral("Die Trainingsreihe wurde nicht umbenannt."));
+    reload();
+}
+
+bool TrainingWindow::changeItems(const Series &series, const QList<SeriesItem> &items, int selectRow)
+{
+    if (!m_seams.log->setSeriesItems(series.id, items)) {
+        refused(QStringLiteral("Die Designs der Reihe wurden nicht geändert."));
+        return false;
+    }
+    reload();
+    if (selectRow >= 0 && selectRow < designTable->rowCount())
+        designTable->setCurrentCell(selectRow, 0);
+    return true;
+}
+
+void TrainingWindow::addDesigns()
+{
+    const auto series = currentSeries();
+    if (!series)
+        return;
+    QString section;
+    const auto names = chooseListed(QStringLiteral("Designs hinzugefügt werden"), &section);
+    if (!names)
+        return;
+    const auto attempts = askAttempts(series->items.isEmpty() ? DefaultAttempts : series->items.constLast().attempts);
+    if (!attempts)
+        return;
+    const QList<SeriesItem> chosen = itemsOf(section, *names, *attempts);
+    QList<SeriesItem> items = series->items;
+    int added = 0;
+    for (const SeriesItem &item : chosen) {
+        const bool present = std::any_of(items.begin(), items.end(), [&item](const SeriesItem &i) {
+            return i.section == item.section && i.name == item.name;
+        });
+        if (!present) {
+            items.append(item);
+            ++added;
+        }
+    }
+    if (added == 0) {
+        dialogs().notice(chosen.size() == 1 ? QStringLiteral("„%1“ ist schon in der Reihe.").arg(chosen.constFirst().name)
+                                            : QStringLiteral("Diese Designs sind alle schon in der Reihe."));
+        return;
+    }
+    changeItems(*series, items, int(items.size()) - 1);
+}
+
+void TrainingWindow::removeDesign()
+{
+    const auto series = currentSeries();
+    const int row = designRow();
+    if (!series || row < 0 || row >= series->items.size())
+        return;
+    if (series->items.size() == 1) {
+        dialogs().notice(QStringLiteral("Eine Reihe braucht wenigstens ein Design. Soll sie ganz weg: „Reihe löschen“."));
+        return;
+    }
+    QList<SeriesItem> items = series->items;
+    items.removeAt(row);
+    changeItems(*series, items, std::min(row, int(items.size()) - 1));
+}
+
+void TrainingWindow::moveDesign(int step)
+{
+    const auto series = currentSeries();
+    const int row = designRow();
+    const int to = row + step;
+    if (!series || row < 0 || to < 0 || to >= series->items.size())
+        return;
+    QList<SeriesItem> items = series->items;
+    items.move(row, to);
+    changeItems(*series, items, to);
+    designTable->setFocus();
+}
+
+void TrainingWindow::deleteSeries()
+{
+    const auto series = currentSeries();
+    if (!series)
+        return;
+    if (!dialogs().ask(QStringLiteral("Wollen Sie die Trainingsreihe „%1“ wirklich löschen?\r\n\r\nIhre Versuche bleiben im "
+                                      "Trainingsprotokoll.")
+                           .arg(series->name)))
+        return;
+    if (!m_seams.log->deleteSeries(series->id))
+        refused(QStringLiteral("Die Trainingsreihe wurde nicht gelöscht."));
+    reload();
+}
+
+// ---- playing
+
+void TrainingWindow::startSeries()
+{
+    const auto series = currentSeries();
+    if (!series) {
+        dialogs().notice(QStringLiteral("Wählen Sie erst eine Trainingsreihe, oder legen Sie mit Strg+N eine an."));
+        return;
+    }
+    const auto id = m_seams.log->startSession(series->id, m_seams.now());
+    if (!id) {
+        refused(QStringLiteral("Die Reihe kann nicht gestartet werden."));
+        return;
+    }
+    m_sessionId = *id;
+    m_played = series;
+    m_session = std::make_unique<Session>(series->items);
+    m_shownItem = -1;
+    lastLabel->clear();
+    arrivalBox->clear();
+    m_pages->setCurrentIndex(int(Page::Playing));
+    showCurrentDesign();
+    showPlaying();
+    arrivalBox->setFocus();
+}
+
+void TrainingWindow::showCurrentDesign()
+{
+    const int item = m_session ? m_session->currentItem() : -1;
+    if (item < 0 || item == m_shownItem)
+        return;
+    m_shownItem = item;
+    const SeriesItem &design = m_session->items()[item];
+    // Read once as the design is put on the table, not at every key: a club's file is large.
+    m_fingerprint = designFingerprint(recordsOf({design}).value(0));
+
+    if (m_seams.showDesign && !m_seams.showDesign(design.section, design.name))
+        lastLabel->setText(QStringLiteral("„%1“ (%2) ist nicht mehr in der Design-Datei.").arg(design.name, design.section));
+}
+
+void TrainingWindow::showPlaying()
+{
+    statusLabel->setText(keptTogether(m_session->statusText()));
+    makesLabel->setText(keptTogether(m_session->makesText()));
+}
+
+void TrainingWindow::recordAttempt(bool made)
+{
+    if (!m_session || m_session->finished() || page() != Page::Playing)
+        return;
+    const ArrivalEntry arrival = parseArrival(arrivalBox->text());
+    lastLabel->setStyleSheet(QString());
+    if (!arrival.ok) {
+        lastLabel->setStyleSheet(QStringLiteral("color: #b00000;"));
+        lastLabel->setText(QStringLiteral("Nicht gezählt: ") + arrival.error);
+        return;
+    }
+    const int item = m_session->currentItem();
+    const SeriesItem &design = m_session->items()[item];
+    NewAttempt attempt;
+    attempt.itemPosition = item;
+    attempt.section = design.section;
+    attempt.name = design.name;
+    attempt.fingerprint = m_fingerprint;
+    attempt.made = made;
+    attempt.arrival = arrival.value;
+    if (!m_seams.log->recordAttempt(m_sessionId, attempt, m_seams.now())) {
+        lastLabel->setStyleSheet(QStringLiteral("color: #b00000;"));
+        lastLabel->setText(QStringLiteral("Nicht gezählt: der Versuch wurde nicht gespeichert."));
+        // The log's message says why, and that the attempt does not count.
+        const QString why = m_seams.log->message();
+        dialogs().plain(why.isEmpty() ? QStringLiteral("Der Versuch ist nicht gespeichert und zählt nicht.") : why);
+        return;
+    }
+    m_session->record(made, arrival.value);
+    arrivalBox->clear();
+    lastLabel->setText(m_session->lastText());
+    if (m_session->finished()) {
+        m_seams.log->endSession(m_sessionId, m_seams.now());
+        showSummary();
+        return;
+    }
+    showCurrentDesign();
+    showPlaying();
+}
+
+void TrainingWindow::takeBack()
+{
+    if (!m_session || m_session->endedEarly() || m_session->played().isEmpty())
+        return;
+    if (!m_seams.log->undoLastAttempt(m_sessionId)) {
+        dialogs().plain(QStringLiteral("Der letzte Versuch konnte nicht zurückgenommen werden.\r\n") + m_seams.log->message());
+        return;
+    }
+    const PlayedAttempt back = *m_session->undo();
+    lastLabel->setStyleSheet(QString());
+    lastLabel->setText(QStringLiteral("Zurückgenommen: %1, Versuch %2 (%3)")
+                           .arg(m_session->items()[back.item].name)
+                           .arg(back.number)
+                           .arg(back.made ? QStringLiteral("Treffer") : QStringLiteral("Fehler")));
+    m_pages->setCurrentIndex(int(Page::Playing));
+    showCurrentDesign();
+    showPlaying();
+    arrivalBox->setFocus();
+}
+
+void TrainingWindow::endEarly()
+{
+    if (!m_session || m_session->finished())
+        return;
+    m_session->endEarly();
+    m_seams.log->endSession(m_sessionId, m_seams.now());
+    showSummary();
+}
+
+void TrainingWindow::showSummary()
+{
+    SummaryContext context;
+    const SessionSummary summary = m_seams.log->sessionSummary(m_sessionId);
+    context.previous = summary.previous;
+    context.best = summary.best;
+    const QDateTime now = m_seams.now();
+    for (const SeriesItem &item : m_session->items())
+        context.designTotals.append(m_seams.log->designStats(item.section, item.name, now).overall);
+    QString title = QStringLiteral("Zusammenfassung: ") + (m_played ? m_played->name : QString());
+    if (m_session->endedEarly())
+        title += QStringLiteral(" (vorzeitig beendet)");
+    summaryLabel->setText(percentKept(title + QStringLiteral("\n\n") + summaryLines(*m_session, context).join(QLatin1Char('\n'))));
+    m_pages->setCurrentIndex(int(Page::Summary));
+    setFocus();
+}
+
+void TrainingWindow::closeSession()
+{
+    if (m_session && !m_session->finished() && m_seams.log)
+        m_seams.log->endSession(m_sessionId, m_seams.now());
+    m_session.reset();
+    m_played.reset();
+    m_sessionId = 0;
+    m_shownItem = -1;
+}
+
+void TrainingWindow::leaveSummary()
+{
+    if (page() != Page::Summary)
+        return;
+    closeSession();
+    m_pages->setCurrentIndex(int(Page::Overview));
+    reload();
+    seriesList->setFocus();
+}
+
+// ---- keys
+
+bool TrainingWindow::playKey(QKeyEvent *e)
+{
+    const Page p = page();
+    if (p == Page::Playing) {
+        // Held down, a key repeats: one press is one attempt.
+        const auto once = [e](auto action) {
+            if (!e->isAutoRepeat())
+                action();
+            return true;
+        };
+        if (e->key() == Qt::Key_Space || e->key() == Qt::Key_Plus)
+            return once([this] { recordAttempt(true); });
+        if (e->key() == Qt::Key_Minus)
+            return once([this] { recordAttempt(false); });
+        if (plainKey(e, Qt::Key_Backspace) && arrivalBox->text().isEmpty())
+            return once([this] { takeBack(); });
+        if (e->key() == Qt::Key_Escape)
+            return once([this] { endEarly(); });
+        return false;
+    }
+    if (p == Page::Summary) {
+        if (plainKey(e, Qt::Key_Return) || plainKey(e, Qt::Key_Enter) || e->key() == Qt::Key_Escape) {
+            leaveSummary();
+            return true;
+        }
+        if (plainKey(e, Qt::Key_Backspace)) {
+            if (!e->isAutoRepeat())
+                takeBack();
+            return true;
+        }
+    }
+    return false;
+}
+
+bool TrainingWindow::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() != QEvent::KeyPress)
+        return QWidget::eventFilter(watched, event);
+    auto *e = static_cast<QKeyEvent *>(event);
+    if (watched == arrivalBox)
+        return playKey(e);
+    if (page() != Page::Overview)
+        return QWidget::eventFilter(watched, event);
+    if (plainKey(e, Qt::Key_Return) || plainKey(e, Qt::Key_Enter)) {
+        startSeries();
+        return true;
+    }
+    if (plainKey(e, Qt::Key_Delete)) {
+        if (watched == designTable)
+            removeDesign();
+        else
+            deleteSeries();
+        return true;
+    }
+    if (watched == designTable && (e->modifiers() & Qt::ControlModifier)
+        && (e->key() == Qt::Key_Up || e->key() == Qt::Key_Down)) {
+        moveDesign(e->key() == Qt::Key_Up ? -1 : 1);
+        return true;
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+void TrainingWindow::keyPressEvent(QKeyEvent *event)
+{
+    if (playKey(event))
+        return;
+    if (page() == Page::Overview && (plainKey(event, Qt::Key_Return) || plainKey(event, Qt::Key_Enter))) {
+        startSeries();
+        return;
+    }
+    QWidget::keyPressEvent(event);
+}
+
+void TrainingWindow::closeEvent(QCloseEvent *event)
+{
+    // What was played stays in the log; closed, the window comes back to its overview.
+    if (m_session) {
+        closeSession();
+        m_pages->setCurrentIndex(int(Page::Overview));
+        reload();
+    }
+    event->accept();
+}
+
+} // namespace karomat

@@ -1,0 +1,554 @@
+// The training window with a real practice log in a folder of its own: series made from what the
+// main window lists, changed and deleted with the keys; a series played with Space, +, -,
+// Backspace and Esc, each attempt in the log as the key is pressed; a failed commit said at once
+// and not counted; and where the window goes beside the main window.
+#include "base/dialogs.h"
+#include "training/trainingwindow.h"
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QSqlDatabase>
+#include <QSqlQuery>
+#include <QTableWidget>
+#include <QTemporaryDir>
+#include <QTest>
+#include <csignal>
+#include <deque>
+#include <sys/resource.h>
+
+using namespace karomat;
+
+namespace {
+
+struct FakeDialogs : Dialogs {
+    QStringList notices, plains, questions;
+    std::deque<bool> answers; // No once they run out
+    void notice(const QString &t) override { notices << t; }
+    void plain(const QString &t) override { plains << t; }
+    bool ask(const QString &t) override
+    {
+        questions << t;
+        if (answers.empty())
+            return false;
+        const bool a = answers.front();
+        answers.pop_front();
+        return a;
+    }
+};
+
+const QString Two = QStringLiteral("zwei Banden");
+
+// A training window on a fresh log, the main window's list and its table played by fakes.
+struct Bench {
+    QTemporaryDir dir;
+    PracticeLog log;
+    FakeDialogs dialogs;
+    ListedDesigns listed{Two, {QStringLiteral("Ecke"), QStringLiteral("Faq"), QStringLiteral("Lang")}, QString()};
+    QStringList shown;                 // "section/name" of each design the table was asked to show
+    QStringList stored{QStringLiteral("Ecke"), QStringLiteral("Faq"), QStringLiteral("Lang")}; // what the design file holds
+    QStringList reshaped; // stored with another shape since
+    std::deque<std::optional<DesignChoice>> choices;
+    std::deque<std::optional<QString>> names;
+    std::deque<std::optional<int>> attempts;
+    QStringList asked; // the questions' texts and titles, in order
+    QDateTime now = QDateTime(QDate(2026, 3, 10), QTime(19, 0));
+    std::unique_ptr<TrainingWindow> window;
+
+    Bench()
+    {
+        if (!log.open(dir.filePath(QStringLiteral("training.sqlite"))))
+            qFatal("log: %s", qPrintable(log.message()));
+        TrainingSeams seams;
+        seams.log = &log;
+        seams.dialogs = &dialogs;
+        seams.listedDesigns = [this] { return listed; };
+        seams.showDesign = [this](const QString &section, const QString &name) {
+            shown << section + QLatin1Char('/') + name;
+            return stored.contains(name);
+        };
+        seams.storedRecords = [this](const QList<SeriesItem> &designs) {
+            QStringList records;
+            for (const SeriesItem &d : designs)
+                records << (!stored.contains(d.name) ? QString()
+                                                      : QStringLiteral("{400|150|180}1|2|3|%1;(%2)")
+                                                            .arg(reshaped.contains(d.name) ? 9 : 4)
+                                                            .arg(d.name));
+            return records;
+        };
+        seams.now = [this] {
+            now = now.addSecs(5);
+            return now;
+        };
+        seams.questions.which = [this](const QString &text, const QString &, const QString &) {
+            asked << text;
+            const auto c = choices.empty() ? std::nullopt : choices.front();
+            if (!choices.empty())
+                choices.pop_front();
+            return c;
+        };
+        seams.questions.text = [this](const QString &title, const QString &, const QString &) {
+            asked << title;
+            const auto n = names.empty() ? std::nullopt : names.front();
+            if (!names.empty())
+                names.pop_front();
+            return n;
+        };
+        seams.questions.attempts = [this](const QString &title, int) {
+            asked << title;
+            const auto n = attempts.empty() ? std::nullopt : attempts.front();
+            if (!attempts.empty())
+                attempts.pop_front();
+            return n;
+        };
+        window = std::make_unique<TrainingWindow>(std::move(seams));
+        window->show();
+        QVERIFY(QTest::qWaitForWindowExposed(window.get()));
+        window->activateWindow();
+    }
+
+    TrainingWindow &w() { return *window; }
+
+    // A series made with Ctrl+N, as the player answers the questions.
+    void makeSeries(const QString &name, int perDesign, std::optional<DesignChoice> choice = DesignChoice::All)
+    {
+        choices.push_back(choice);
+        names.push_back(name);
+        attempts.push_back(perDesign);
+        w().seriesList->setFocus();
+        QTest::keyClick(w().seriesList, Qt::Key_N, Qt::ControlModifier);
+    }
+
+    QWidget *focused() { return QApplication::focusWidget() ? QApplication::focusWidget() : window.get(); }
+
+    // Plays keys: '+' and ' ' make, '-' miss, '<' Backspace, 'x' Esc, 'r' Return, digits and
+    // separators typed.
+    void keys(const QString &script)
+    {
+        for (QChar c : script) {
+            QWidget *to = focused();
+            switch (c.unicode()) {
+            case '+': QTest::keyClick(to, Qt::Key_Plus, Qt::NoModifier); break;
+            case ' ': QTest::keyClick(to, Qt::Key_Space); break;
+            case '-': QTest::keyClick(to, Qt::Key_Minus); break;
+            case '<': QTest::keyClick(to, Qt::Key_Backspace); break;
+            case 'x': QTest::keyClick(to, Qt::Key_Escape); break;
+            case 'r': QTest::keyClick(to, Qt::Key_Return); break;
+            default: QTest::keyClicks(to, QString(c));
+            }
+        }
+    }
+
+    // The attempts of the log, as "name#number:1/0@arrival".
+    QStringList logged(qint64 session)
+    {
+        QStringList out;
+        for (const Attempt &a : log.sessionAttempts(session))
+            out << QStringLiteral("%1#%2:%3%4")
+                       .arg(a.name)
+                       .arg(a.attemptNumber)
+                       .arg(a.made ? 1 : 0)
+                       .arg(a.arrival ? QStringLiteral("@") + QString::number(*a.arrival) : QString());
+        return out;
+    }
+};
+
+// A label's text as read: its blanks that keep parts together are blanks.
+QString shown(const QLabel *label) { return QString(label->text()).replace(QChar(0xA0), QLatin1Char(' ')); }
+
+// Answers the next QTest key as if the key were held down (auto-repeated).
+void repeatKey(QWidget *to, Qt::Key key, const QString &text)
+{
+    QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier, text, true);
+    QApplication::sendEvent(to, &press);
+}
+
+} // namespace
+
+class TestTrainingWindow : public QObject {
+    Q_OBJECT
+private slots:
+    void initTestCase()
+    {
+        QVERIFY(std::signal(SIGXFSZ, SIG_IGN) != SIG_ERR); // a write past the limit fails, as on a full disk
+    }
+
+    void titleAndEmptyLog()
+    {
+        Bench b;
+        QCOMPARE(b.w().windowTitle(), QStringLiteral("Training – Karomat"));
+        QVERIFY(!b.w().isModal());
+        QCOMPARE(b.w().seriesList->count(), 0);
+        QVERIFY(shown(b.w().seriesFigures).contains(QStringLiteral("Strg+N")));
+        QVERIFY(!b.w().startButton->isEnabled());
+    }
+
+    void newSeries_data()
+    {
+        QTest::addColumn<QString>("selected");
+        QTest::addColumn<std::optional<DesignChoice>>("choice");
+        QTest::addColumn<QStringList>("designs");
+        QTest::addColumn<int>("questions"); // which-question asked or not, then name and attempts
+        QTest::addRow("nothing selected: all, without asking which") << "" << std::optional<DesignChoice>()
+                                                                     << QStringList{"Ecke", "Faq", "Lang"} << 2;
+        QTest::addRow("one selected, all chosen") << "Faq" << std::optional(DesignChoice::All)
+                                                  << QStringList{"Ecke", "Faq", "Lang"} << 3;
+        QTest::addRow("one selected, only that one") << "Faq" << std::optional(DesignChoice::Selected)
+                                                     << QStringList{"Faq"} << 3;
+        QTest::addRow("which cancelled: no series") << "Faq" << std::optional<DesignChoice>() << QStringList{} << 1;
+    }
+    void newSeries()
+    {
+        QFETCH(QString, selected);
+        QFETCH(std::optional<DesignChoice>, choice);
+        QFETCH(QStringList, designs);
+        QFETCH(int, questions);
+        Bench b;
+        b.listed.selected = selected;
+        b.makeSeries(QStringLiteral("Abend"), 4, choice);
+        QCOMPARE(b.asked.size(), questions);
+        const QList<Series> all = b.log.series();
+        if (designs.isEmpty()) {
+            QCOMPARE(all.size(), 0);
+            return;
+        }
+        QCOMPARE(all.size(), 1);
+        QCOMPARE(all[0].name, QStringLiteral("Abend"));
+        QStringList names;
+        for (const SeriesItem &i : all[0].items) {
+            names << i.name;
+            QCOMPARE(i.section, Two);
+            QCOMPARE(i.attempts, 4);
+        }
+        QCOMPARE(names, designs);
+        QCOMPARE(b.w().seriesList->currentItem()->text(),
+                 QStringLiteral("Abend (%1 %2, %3 Versuche)").arg(designs.size()).arg(designs.size() == 1 ? "Design" : "Designs").arg(4 * designs.size()));
+        QCOMPARE(b.w().designTable->rowCount(), designs.size());
+    }
+
+    void newSeriesCancelledOrImpossible()
+    {
+        Bench b;
+        b.names.push_back(std::nullopt); // the name is cancelled
+        b.attempts.push_back(10);
+        QTest::keyClick(&b.w(), Qt::Key_N, Qt::ControlModifier);
+        QCOMPARE(b.log.series().size(), 0);
+        b.listed = {};
+        QTest::keyClick(&b.w(), Qt::Key_N, Qt::ControlModifier);
+        QCOMPARE(b.dialogs.notices.size(), 1);
+        QVERIFY(b.dialogs.notices[0].contains(QStringLiteral("listet keine Designs")));
+        QCOMPARE(b.log.series().size(), 0);
+    }
+
+    void changingASeries()
+    {
+        Bench b;
+        b.makeSeries(QStringLiteral("Abend"), 3);
+        const qint64 id = b.w().chosenSeries();
+        const auto names = [&] {
+            QStringList n;
+            const Series series = *b.log.seriesById(id);
+            for (const SeriesItem &i : series.items)
+                n << i.name;
+            return n;
+        };
+        b.w().designTable->setFocus();
+        b.w().designTable->setCurrentCell(2, 0);
+        QTest::keyClick(b.w().designTable, Qt::Key_Up, Qt::ControlModifier);
+        QCOMPARE(names(), (QStringList{"Ecke", "Lang", "Faq"}));
+        QCOMPARE(b.w().designTable->currentRow(), 1);
+        QTest::keyClick(b.w().designTable, Qt::Key_Up, Qt::ControlModifier);
+        QCOMPARE(names(), (QStringList{"Lang", "Ecke", "Faq"}));
+        QTest::keyClick(b.w().designTable, Qt::Key_Up, Qt::ControlModifier); // already at the top
+        QCOMPARE(names(), (QStringList{"Lang", "Ecke", "Faq"}));
+        QTest::keyClick(b.w().designTable, Qt::Key_Down, Qt::ControlModifier);
+        QCOMPARE(names(), (QStringList{"Ecke", "Lang", "Faq"}));
+        QTest::keyClick(b.w().designTable, Qt::Key_Delete);
+        QCOMPARE(names(), (QStringList{"Ecke", "Faq"}));
+        QCOMPARE(b.log.series().size(), 1); // Del in the table removes a design, not the series
+        // Added from the main window's list: a name already there is not taken twice.
+        b.listed = {Two, {QStringLiteral("Faq"), QStringLiteral("Neu")}, QString()};
+        b.attempts.push_back(7);
+        QTest::keyClick(b.w().designTable, Qt::Key_Insert);
+        QCOMPARE(names(), (QStringList{"Ecke", "Faq", "Neu"}));
+        QCOMPARE(b.log.seriesById(id)->items.constLast().attempts, 7);
+        b.names.push_back(QStringLiteral("Morgen"));
+        QTest::keyClick(b.w().designTable, Qt::Key_F2);
+        QCOMPARE(b.log.seriesById(id)->name, QStringLiteral("Morgen"));
+    }
+
+    void deletingASeriesKeepsItsAttempts_data()
+    {
+        QTest::addColumn<bool>("yes");
+        QTest::addRow("No keeps it") << false;
+        QTest::addRow("Yes deletes it") << true;
+    }
+    void deletingASeriesKeepsItsAttempts()
+    {
+        QFETCH(bool, yes);
+        Bench b;
+        b.makeSeries(QStringLiteral("Abend"), 1);
+        b.keys(QStringLiteral("r+-+"));
+        b.keys(QStringLiteral("r"));
+        QCOMPARE(b.w().page(), TrainingWindow::Page::Overview);
+        b.dialogs.answers.push_back(yes);
+        b.w().seriesList->setFocus();
+        QTest::keyClick(b.w().seriesList, Qt::Key_Delete);
+        QCOMPARE(b.dialogs.questions.size(), 1);
+        QVERIFY(b.dialogs.questions[0].contains(QStringLiteral("„Abend“")));
+        QCOMPARE(b.log.series().size(), yes ? 0 : 1);
+        QCOMPARE(b.w().seriesList->count(), yes ? 0 : 1);
+        QCOMPARE(b.log.csvText().count(QLatin1Char('\n')), 1 + 3);
+    }
+
+    // Each key as the player presses it, the log as it stands after the keys, and what is shown.
+    void playing_data()
+    {
+        QTest::addColumn<QString>("keys");
+        QTest::addColumn<QStringList>("log");
+        QTest::addColumn<QString>("status");
+        QTest::addColumn<QString>("makes");
+        QTest::addRow("Space and + make, - misses") << " +-" << QStringList{"Ecke#1:1", "Ecke#2:1", "Faq#1:0"}
+                                                    << "Design 2 von 2 · Faq · Versuch 2 von 3"
+                                                    << "Treffer: 0 von 1 bei diesem Design · 2 von 3 in der Reihe";
+        QTest::addRow("Backspace takes the last back") << "+-<" << QStringList{"Ecke#1:1"}
+                                                       << "Design 1 von 2 · Ecke · Versuch 2 von 2"
+                                                       << "Treffer: 1 von 1 bei diesem Design · 1 von 1 in der Reihe";
+        QTest::addRow("Backspace over the design's edge") << "+-+<<" << QStringList{"Ecke#1:1"}
+                                                          << "Design 1 von 2 · Ecke · Versuch 2 von 2"
+                                                          << "Treffer: 1 von 1 bei diesem Design · 1 von 1 in der Reihe";
+        QTest::addRow("an arrival typed before the key") << "22,5 -" << QStringList{"Ecke#1:1@22.5", "Ecke#2:0"}
+                                                         << "Design 2 von 2 · Faq · Versuch 1 von 3"
+                                                         << "Treffer: 0 von 0 bei diesem Design · 1 von 2 in der Reihe";
+        QTest::addRow("a point as well") << "7.5-" << QStringList{"Ecke#1:0@7.5"}
+                                         << "Design 1 von 2 · Ecke · Versuch 2 von 2"
+                                         << "Treffer: 0 von 1 bei diesem Design · 0 von 1 in der Reihe";
+        QTest::addRow("Backspace in a typed arrival mends the arrival") << "+23<5 " << QStringList{"Ecke#1:1", "Ecke#2:1@25"}
+                                                                        << "Design 2 von 2 · Faq · Versuch 1 von 3"
+                                                                        << "Treffer: 0 von 0 bei diesem Design · 2 von 2 in der Reihe";
+        QTest::addRow("an arrival off the scale counts nothing") << "85 " << QStringList{}
+                                                                 << "Design 1 von 2 · Ecke · Versuch 1 von 2"
+                                                                 << "Treffer: 0 von 0 bei diesem Design · 0 von 0 in der Reihe";
+        QTest::addRow("letters are not typed in") << "ab+" << QStringList{"Ecke#1:1"}
+                                                  << "Design 1 von 2 · Ecke · Versuch 2 von 2"
+                                                  << "Treffer: 1 von 1 bei diesem Design · 1 von 1 in der Reihe";
+    }
+    void playing()
+    {
+        QFETCH(QString, keys);
+        QFETCH(QStringList, log);
+        QFETCH(QString, status);
+        QFETCH(QString, makes);
+        Bench b;
+        b.listed.names = {QStringLiteral("Ecke"), QStringLiteral("Faq")};
+        b.makeSeries(QStringLiteral("Abend"), 2);
+        // The second design gets three attempts.
+        Series s = *b.log.seriesById(b.w().chosenSeries());
+        s.items[1].attempts = 3;
+        QVERIFY(b.log.setSeriesItems(s.id, s.items));
+        b.w().reload();
+        b.keys(QStringLiteral("r"));
+        QCOMPARE(b.w().page(), TrainingWindow::Page::Playing);
+        QCOMPARE(QApplication::focusWidget(), b.w().arrivalBox);
+        b.keys(keys);
+        QCOMPARE(b.logged(b.w().sessionId()), log);
+        QCOMPARE(shown(b.w().statusLabel), status);
+        QCOMPARE(shown(b.w().makesLabel), makes);
+        QCOMPARE(b.dialogs.plains, QStringList());
+    }
+
+    void arrivalOffTheScaleIsSaidAndKept()
+    {
+        Bench b;
+        b.makeSeries(QStringLiteral("Abend"), 2);
+        b.keys(QStringLiteral("r85 "));
+        QVERIFY(b.w().lastLabel->text().startsWith(QStringLiteral("Nicht gezählt: ")));
+        QCOMPARE(b.w().arrivalBox->text(), QStringLiteral("85")); // to be mended, not lost
+        b.keys(QStringLiteral("<<8+"));
+        QCOMPARE(b.logged(b.w().sessionId()), QStringList{"Ecke#1:1@8"});
+        QCOMPARE(b.w().lastLabel->text(), QStringLiteral("Letzter Versuch: Treffer, Ankunft 8"));
+        QVERIFY(b.w().arrivalBox->text().isEmpty());
+    }
+
+    // A key held down repeats: one press is one attempt.
+    void aHeldKeyCountsOnce()
+    {
+        Bench b;
+        b.makeSeries(QStringLiteral("Abend"), 5);
+        b.keys(QStringLiteral("r+"));
+        for (int i = 0; i < 3; ++i)
+            repeatKey(b.w().arrivalBox, Qt::Key_Space, QStringLiteral(" "));
+        b.keys(QStringLiteral("-"));
+        for (int i = 0; i < 3; ++i)
+            repeatKey(b.w().arrivalBox, Qt::Key_Backspace, QString());
+        QCOMPARE(b.logged(b.w().sessionId()), (QStringList{"Ecke#1:1", "Ecke#2:0"}));
+    }
+
+    // The table shows the design each key counts for: at the start, on to the next, and back
+    // again after a take-back over the edge.
+    void theTableFollowsTheSeries()
+    {
+        Bench b;
+        b.listed.names = {QStringLiteral("Ecke"), QStringLiteral("Faq")};
+        b.makeSeries(QStringLiteral("Abend"), 2);
+        b.keys(QStringLiteral("r"));
+        QCOMPARE(b.shown, QStringList{"zwei Banden/Ecke"});
+        b.keys(QStringLiteral("+"));
+        QCOMPARE(b.shown.size(), 1);
+        b.keys(QStringLiteral("-"));
+        QCOMPARE(b.shown, (QStringList{"zwei Banden/Ecke", "zwei Banden/Faq"}));
+        b.keys(QStringLiteral("<"));
+        QCOMPARE(b.shown, (QStringList{"zwei Banden/Ecke", "zwei Banden/Faq", "zwei Banden/Ecke"}));
+        // A design the file no longer holds is said so; the series goes on.
+        b.stored.removeAll(QStringLiteral("Faq"));
+        b.keys(QStringLiteral("-"));
+        QVERIFY(b.w().lastLabel->text().contains(QStringLiteral("nicht mehr in der Design-Datei")));
+        b.keys(QStringLiteral("+"));
+        QCOMPARE(b.logged(b.w().sessionId()), (QStringList{"Ecke#1:1", "Ecke#2:0", "Faq#1:1"}));
+        QCOMPARE(b.dialogs.plains, QStringList());
+    }
+
+    void summaryAfterTheLastAttempt()
+    {
+        Bench b;
+        b.listed.names = {QStringLiteral("Ecke"), QStringLiteral("Faq")};
+        b.makeSeries(QStringLiteral("Abend"), 2);
+        b.keys(QStringLiteral("r+-++"));
+        QCOMPARE(b.w().page(), TrainingWindow::Page::Summary);
+        QCOMPARE(shown(b.w().summaryLabel), QStringLiteral("Zusammenfassung: Abend\n\n"
+                                                            "1. Ecke (zwei Banden): 1 von 2 · 50 % (insgesamt 1 von 2, 50 %)\n"
+                                                            "2. Faq (zwei Banden): 2 von 2 · 100 % (insgesamt 2 von 2, 100 %)\n"
+                                                            "Reihe: 3 von 4 · 75 %\n"
+                                                            "Die erste Sitzung dieser Reihe."));
+        // A key pressed once too often counts nothing; Backspace takes the last one back.
+        b.keys(QStringLiteral("-<"));
+        QCOMPARE(b.w().page(), TrainingWindow::Page::Playing);
+        QCOMPARE(b.logged(b.w().sessionId()), (QStringList{"Ecke#1:1", "Ecke#2:0", "Faq#1:1"}));
+        b.keys(QStringLiteral("-"));
+        QCOMPARE(b.w().page(), TrainingWindow::Page::Summary);
+        b.keys(QStringLiteral("r"));
+        QCOMPARE(b.w().page(), TrainingWindow::Page::Overview);
+        // The second session is measured against the first.
+        b.keys(QStringLiteral("r++++"));
+        QCOMPARE(shown(b.w().summaryLabel).split(QLatin1Char('\n')).mid(5),
+                 (QStringList{"Vorige Sitzung (10.03.2026): 2 von 4 (50 %), diesmal +50 Prozentpunkte",
+                              "Beste Sitzung (10.03.2026): 2 von 4 (50 %) – diesmal besser!"}));
+        b.keys(QStringLiteral("x"));
+        QCOMPARE(b.w().page(), TrainingWindow::Page::Overview);
+        // The figures of the series and of its designs, pooled.
+        QVERIFY(shown(b.w().seriesFigures).startsWith(QStringLiteral("Abend: 8 Versuche, 6 Treffer, 75 %")));
+        QCOMPARE(b.w().designTable->item(0, 0)->text(), QStringLiteral("Ecke"));
+        QCOMPARE(b.w().designTable->item(0, 1)->text(), QStringLiteral("4"));
+        QCOMPARE(b.w().designTable->item(0, 2)->text(), QStringLiteral("3"));
+        QCOMPARE(b.w().designTable->item(0, 3)->text(), QStringLiteral("75 %"));
+    }
+
+    // A design's history against the design file: its shape changed since, or it is gone.
+    void historyNotes()
+    {
+        Bench b;
+        b.makeSeries(QStringLiteral("Abend"), 1);
+        b.keys(QStringLiteral("r+-+r"));
+        b.reshaped << QStringLiteral("Faq");
+        b.stored.removeAll(QStringLiteral("Lang"));
+        b.w().reload();
+        const auto note = [&](int row) { return b.w().designTable->item(row, 9)->text(); };
+        QCOMPARE(note(0), QString());
+        QCOMPARE(note(1), QStringLiteral("Form geändert"));
+        QCOMPARE(note(2), QStringLiteral("nicht mehr in der Design-Datei"));
+        QVERIFY(b.w().designTable->item(1, 0)->toolTip().contains(QStringLiteral("Form geändert")));
+        QVERIFY(b.w().designTable->item(0, 0)->foreground() != b.w().designTable->item(1, 0)->foreground());
+    }
+
+    void escEndsEarlyAndKeepsWhatWasPlayed()
+    {
+        Bench b;
+        b.makeSeries(QStringLiteral("Abend"), 3);
+        b.keys(QStringLiteral("r+-x"));
+        QCOMPARE(b.w().page(), TrainingWindow::Page::Summary);
+        QVERIFY(shown(b.w().summaryLabel).startsWith(QStringLiteral("Zusammenfassung: Abend (vorzeitig beendet)")));
+        QVERIFY(shown(b.w().summaryLabel).contains(QStringLiteral("2. Faq (zwei Banden): nicht gespielt")));
+        b.keys(QStringLiteral("<")); // an early end is not taken back
+        QCOMPARE(b.w().page(), TrainingWindow::Page::Summary);
+        QCOMPARE(b.logged(b.w().sessionId()), (QStringList{"Ecke#1:1", "Ecke#2:0"}));
+    }
+
+    // A commit that fails (here the file size limit, as on a full disk) is said at once, and the
+    // attempt does not count: the next key is the same attempt again.
+    void aFailedCommitIsSaidAndNotCounted()
+    {
+        Bench b;
+        b.makeSeries(QStringLiteral("Abend"), 3);
+        b.keys(QStringLiteral("r+"));
+        rlimit before{};
+        QVERIFY(getrlimit(RLIMIT_FSIZE, &before) == 0);
+        const rlimit none{0, before.rlim_max};
+        QVERIFY(setrlimit(RLIMIT_FSIZE, &none) == 0);
+        b.keys(QStringLiteral("12 "));
+        QVERIFY(setrlimit(RLIMIT_FSIZE, &before) == 0);
+        QCOMPARE(b.dialogs.plains.size(), 1);
+        QVERIFY2(b.dialogs.plains[0].contains(QStringLiteral("zählt nicht")), qPrintable(b.dialogs.plains[0]));
+        QCOMPARE(shown(b.w().statusLabel), QStringLiteral("Design 1 von 3 · Ecke · Versuch 2 von 3"));
+        QCOMPARE(b.w().arrivalBox->text(), QStringLiteral("12")); // kept for the next try
+        b.keys(QStringLiteral("-"));
+        QCOMPARE(b.logged(b.w().sessionId()), (QStringList{"Ecke#1:1", "Ecke#2:0@12"}));
+        QCOMPARE(shown(b.w().statusLabel), QStringLiteral("Design 1 von 3 · Ecke · Versuch 3 von 3"));
+    }
+
+    void aReadOnlyLogSaysSo()
+    {
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("training.sqlite"));
+        {
+            PracticeLog made;
+            QVERIFY(made.open(path));
+            QVERIFY(made.createSeries(QStringLiteral("Abend"), {{Two, QStringLiteral("Faq"), 2}}));
+        }
+        {
+            // A log of a newer Karomat is only read.
+            QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("newer"));
+            db.setDatabaseName(path);
+            QVERIFY(db.open());
+            QVERIFY(QSqlQuery(db).exec(QStringLiteral("PRAGMA user_version = 999")));
+            db.close();
+        }
+        QSqlDatabase::removeDatabase(QStringLiteral("newer"));
+        PracticeLog log;
+        QVERIFY(log.open(path));
+        QVERIFY(log.readOnly());
+        FakeDialogs dialogs;
+        TrainingSeams seams;
+        seams.log = &log;
+        seams.dialogs = &dialogs;
+        TrainingWindow w(seams);
+        QVERIFY(!w.logNote->isHidden());
+        QVERIFY(!w.logNote->text().isEmpty());
+        QCOMPARE(w.seriesList->count(), 1);
+        for (QPushButton *button : {w.newButton, w.renameButton, w.addButton, w.deleteButton, w.startButton})
+            QVERIFY(!button->isEnabled());
+        w.startSeries();
+        QCOMPARE(w.page(), TrainingWindow::Page::Overview);
+        QCOMPARE(dialogs.plains.size(), 1);
+    }
+
+    void beside_data()
+    {
+        QTest::addColumn<QRect>("main");
+        QTest::addColumn<QRect>("expected");
+        const QRect screen(0, 0, 1920, 1080);
+        QTest::addRow("room at the right") << QRect(100, 50, 860, 630) << QRect(960, 50, 680, 640);
+        QTest::addRow("room only at the left") << QRect(1000, 50, 860, 630) << QRect(320, 50, 680, 640);
+        QTest::addRow("no room: the screen's right edge") << QRect(500, 50, 860, 630) << QRect(1240, 50, 680, 640);
+        QTest::addRow("kept on the screen below") << QRect(100, 600, 860, 630) << QRect(960, 440, 680, 640);
+    }
+    void beside()
+    {
+        QFETCH(QRect, main);
+        QFETCH(QRect, expected);
+        QCOMPARE(besideMainWindow(main, QSize(680, 640), QRect(0, 0, 1920, 1080)), expected);
+    }
+};
+
+QTEST_MAIN(TestTrainingWindow)
+#include "tst_trainingwindow.moc"
