@@ -748,53 +748,90 @@ struct PracticeLog::Impl {
         return id;
     }
 
-    // Every attempt's line of the coach's copy, in recorded order, in UTF-8. A series, a
-    // cushion count and a design name mostly repeat from the line before: their cells are
-    // made once for each run of lines.
+    // Every attempt's line of the coach's copy, in recorded order, in UTF-8, handed to line
+    // at once. What the rows
+    // hand over is kept small, since handing over is most of the work: the series' cell comes
+    // from the session, made once for each session; a design's cells once for each design.
     template<typename Line>
     bool eachCsvLine(const Line &line) const
     {
-        QSqlQuery q = query();
-        if (!run(q, QStringLiteral("SELECT a.recorded, s.series_name, a.section, a.name, a.attempt_number, a.made, "
-                                   "a.arrival FROM attempts a JOIN sessions s ON s.id = a.session_id "
-                                   "ORDER BY a.recorded, a.id")))
-            return false;
-        struct Cell {
-            QString text;
-            QByteArray cell;
-            bool first = true;
-            const QByteArray &of(const QString &t)
-            {
-                if (first || t != text) {
-                    first = false;
-                    text = t;
-                    cell = csv::textCell(t).toUtf8();
-                }
-                return cell;
+        QHash<qint64, QByteArray> seriesCell;
+        {
+            QSqlQuery q = query();
+            if (!run(q, QStringLiteral("SELECT id, series_name FROM sessions")))
+                return false;
+            QHash<QString, QByteArray> made;
+            while (q.next()) {
+                const QString name = q.value(1).toString();
+                auto it = made.find(name);
+                if (it == made.end())
+                    it = made.insert(name, csv::textCell(name).toUtf8());
+                seriesCell.insert(q.value(0).toLongLong(), *it);
             }
-        } series, section, name;
+        }
+        QSqlQuery q = query();
+        // In the order written, which is the recorded order but for imported attempts; the
+        // lines are put in recorded order afterwards when they are not.
+        if (!run(q, QStringLiteral("SELECT recorded, session_id, section || char(31) || name, attempt_number * 2 + made, "
+                                   "arrival FROM attempts ORDER BY id")))
+            return false;
+        struct Place {
+            qint64 recorded;
+            qsizetype from, to;
+        };
+        QList<Place> places;
+        bool inOrder = true;
+        QHash<double, QByteArray> arrivals;
+        QHash<QString, QByteArray> designCells;
+        QString lastDesign;
+        QByteArray designCell;
         LocalStamp stamp;
         QByteArray text;
         while (q.next()) {
-            text.clear();
-            text += stamp.bytes(q.value(0).toLongLong());
+            const QString design = q.value(2).toString();
+            if (design != lastDesign || designCell.isEmpty()) {
+                auto it = designCells.find(design);
+                if (it == designCells.end()) {
+                    const qsizetype cut = design.indexOf(QChar(0x1F));
+                    it = designCells.insert(design, csv::textCell(design.left(cut)).toUtf8() + ';'
+                                                        + csv::textCell(design.mid(cut + 1)).toUtf8());
+                }
+                lastDesign = design;
+                designCell = *it;
+            }
+            const qint64 recorded = q.value(0).toLongLong();
+            const int numberAndMade = q.value(3).toInt();
+            const qsizetype from = text.size();
+            text += stamp.bytes(recorded);
             text += ';';
-            text += series.of(q.value(1).toString());
+            text += seriesCell.value(q.value(1).toLongLong());
             text += ';';
-            text += section.of(q.value(2).toString());
+            text += designCell;
             text += ';';
-            text += name.of(q.value(3).toString());
-            text += ';';
-            text += QByteArray::number(q.value(4).toInt());
-            text += q.value(5).toInt() ? ";1;" : ";0;";
-            const QVariant arrival = q.value(6);
-            if (!arrival.isNull())
-                text += decimalText(arrival.toDouble(), 1).toLatin1();
+            text += QByteArray::number(numberAndMade / 2);
+            text += numberAndMade % 2 ? ";1;" : ";0;";
+            const QVariant arrival = q.value(4);
+            if (!arrival.isNull()) {
+                const double v = arrival.toDouble();
+                auto it = arrivals.find(v);
+                if (it == arrivals.end())
+                    it = arrivals.insert(v, decimalText(v, 1).toLatin1());
+                text += *it;
+            }
             text += '\n';
-            if (!line(text))
-                return false;
+            inOrder = inOrder && (places.isEmpty() || places.last().recorded <= recorded);
+            places.append({recorded, from, text.size()});
         }
-        return q.lastError().type() == QSqlError::NoError;
+        if (q.lastError().type() != QSqlError::NoError)
+            return false;
+        if (inOrder)
+            return line(QByteArrayView(text));
+        std::stable_sort(places.begin(), places.end(), [](const Place &x, const Place &y) { return x.recorded < y.recorded; });
+        QByteArray sorted;
+        sorted.reserve(text.size());
+        for (const Place &p : std::as_const(places))
+            sorted += QByteArrayView(text).sliced(p.from, p.to - p.from);
+        return line(QByteArrayView(sorted));
     }
 };
 
@@ -930,8 +967,10 @@ bool PracticeLog::open(const QString &path, Access access)
     }
     d->readOnly = asReadOnly;
     d->run(QStringLiteral("PRAGMA foreign_keys = ON"));
-    // The figures read the whole log; a log of years fits in this many pages.
+    // The figures and the coach's copy read the whole log: a log of years stays in memory
+    // between them, and is read without copying.
     d->run(QStringLiteral("PRAGMA cache_size = -65536"));
+    d->run(QStringLiteral("PRAGMA mmap_size = 268435456"));
     if (asReadOnly)
         return true;
 
@@ -1303,8 +1342,8 @@ QString PracticeLog::csvHeader() { return QStringLiteral("Datum;Reihe;Banden;Des
 QString PracticeLog::csvText() const
 {
     QString all = csvHeader() + QLatin1Char('\n');
-    if (!d->isOpen() || !d->eachCsvLine([&all](const QByteArray &line) {
-            all += QString::fromUtf8(line);
+    if (!d->isOpen() || !d->eachCsvLine([&all](QByteArrayView lines) {
+            all += QString::fromUtf8(lines);
             return true;
         }))
         return {};
@@ -1321,9 +1360,9 @@ bool PracticeLog::writeCsv(FILE *out) const
         buffer.clear();
         return ok;
     };
-    const bool read = d->eachCsvLine([&](const QByteArray &line) {
-        buffer += line;
-        return buffer.size() < 1 << 16 || flush();
+    const bool read = d->eachCsvLine([&](QByteArrayView lines) {
+        buffer += lines;
+        return flush();
     });
     return read && flush() && std::fflush(out) == 0;
 }

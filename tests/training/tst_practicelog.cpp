@@ -428,6 +428,11 @@ private slots:
         r = log.importCsv(more);
         QCOMPARE(r.added, 1);
         QCOMPARE(log.csvText(), coach.csvText());
+        // An attempt from before the others, taken in last, is listed first.
+        const QString older = QStringLiteral("2025-03-13T08:00:00;'=Reihe;drei Banden;''Zitat;1;0;\n");
+        QCOMPARE(log.importCsv(PracticeLog::csvHeader() + QLatin1Char('\n') + older).added, 1);
+        QCOMPARE(log.csvText(), PracticeLog::csvHeader() + QLatin1Char('\n') + older
+                                    + coach.csvText().mid(PracticeLog::csvHeader().size() + 1));
     }
 
     // A copy that is not one, or lines that cannot be read: nothing or only those lines left out.
