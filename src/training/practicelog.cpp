@@ -22,6 +22,7 @@
 #include <limits>
 #include <cstring>
 #include <fcntl.h>
+#include <sqlite3.h>
 #include <functional>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -53,7 +54,6 @@ const QList<QStringList> Migrations = {
         // Each holds what its figures read, so that they never touch the rows themselves.
         QStringLiteral("CREATE INDEX attempts_design ON attempts(section, name, session_id, recorded, made)"),
         QStringLiteral("CREATE INDEX attempts_session ON attempts(session_id, recorded, made)"),
-        QStringLiteral("CREATE INDEX attempts_time ON attempts(recorded)"),
         QStringLiteral("CREATE INDEX sessions_series ON sessions(series_id, started)"),
     },
 };
@@ -368,14 +368,103 @@ QString practiceAgeText(const Stats &stats)
 
 // ---------------------------------------------------------------------------------------------
 
+namespace {
+// The passes that read many rows (the figures, the coach's copy) go through SQLite's own
+// library on a read-only connection of their own: Qt SQL hands every value over as a QVariant,
+// and that took longer than SQLite's own work for them.
+class Statement {
+public:
+    Statement(sqlite3 *db, const char *sql)
+    {
+        if (db && sqlite3_prepare_v2(db, sql, -1, &m_statement, nullptr) != SQLITE_OK) {
+            sqlite3_finalize(m_statement);
+            m_statement = nullptr;
+        }
+    }
+    ~Statement() { sqlite3_finalize(m_statement); }
+    Statement(const Statement &) = delete;
+    Statement &operator=(const Statement &) = delete;
+
+    bool prepared() const { return m_statement != nullptr; }
+    void bind(int i, const QVariant &v)
+    {
+        if (v.typeId() == QMetaType::QString) {
+            const QByteArray text = v.toString().toUtf8();
+            sqlite3_bind_text(m_statement, i, text.constData(), int(text.size()), SQLITE_TRANSIENT);
+        } else {
+            sqlite3_bind_int64(m_statement, i, v.toLongLong());
+        }
+    }
+    void bind(const QVariantList &values)
+    {
+        for (int i = 0; i < values.size(); ++i)
+            bind(i + 1, values[i]);
+    }
+    // The next row; false at the end, and on an error (failed() then says so).
+    bool next()
+    {
+        if (!m_statement)
+            return false;
+        const int rc = sqlite3_step(m_statement);
+        m_failed = rc != SQLITE_ROW && rc != SQLITE_DONE;
+        return rc == SQLITE_ROW;
+    }
+    bool failed() const { return !m_statement || m_failed; }
+    qint64 integer(int column) const { return sqlite3_column_int64(m_statement, column); }
+    double real(int column) const { return sqlite3_column_double(m_statement, column); }
+    bool isNull(int column) const { return sqlite3_column_type(m_statement, column) == SQLITE_NULL; }
+    QByteArrayView text(int column) const
+    {
+        const auto *bytes = reinterpret_cast<const char *>(sqlite3_column_text(m_statement, column));
+        return QByteArrayView(bytes, sqlite3_column_bytes(m_statement, column));
+    }
+
+private:
+    sqlite3_stmt *m_statement = nullptr;
+    bool m_failed = false;
+};
+
+struct ReadConnection {
+    sqlite3 *db = nullptr;
+    ~ReadConnection() { sqlite3_close_v2(db); }
+};
+} // namespace
+
 struct PracticeLog::Impl {
     QString connection;
     QSqlDatabase db;
     QString path;
     QString message;
     bool readOnly = false;
+    bool immutable = false; // opened as a file nobody changes meanwhile (a read-only disk)
+    mutable std::unique_ptr<ReadConnection> reader;
 
     bool isOpen() const { return db.isValid() && db.isOpen(); }
+
+    // The read-only connection of the long passes, made when first needed; nullptr when it
+    // cannot be had.
+    sqlite3 *readDb() const
+    {
+        if (!isOpen())
+            return nullptr;
+        if (!reader) {
+            reader = std::make_unique<ReadConnection>();
+            const QByteArray encoded = QUrl::toPercentEncoding(path, "/");
+            const QByteArray uri = "file:" + encoded + (immutable ? "?immutable=1" : "");
+            if (sqlite3_open_v2(uri.constData(), &reader->db,
+                                SQLITE_OPEN_READONLY | SQLITE_OPEN_URI | SQLITE_OPEN_NOFOLLOW | SQLITE_OPEN_NOMUTEX,
+                                nullptr)
+                != SQLITE_OK) {
+                sqlite3_close_v2(reader->db);
+                reader->db = nullptr;
+                return nullptr;
+            }
+            sqlite3_busy_timeout(reader->db, 3000);
+            sqlite3_exec(reader->db, "PRAGMA cache_size = -65536", nullptr, nullptr, nullptr);
+            sqlite3_exec(reader->db, "PRAGMA mmap_size = 268435456", nullptr, nullptr, nullptr);
+        }
+        return reader->db;
+    }
 
     QSqlQuery query() const
     {
@@ -440,6 +529,7 @@ struct PracticeLog::Impl {
 
     void close()
     {
+        reader.reset();
         if (db.isValid())
             db.close();
         db = QSqlDatabase();
@@ -450,15 +540,16 @@ struct PracticeLog::Impl {
 
     // Opens the connection; read-only either through SQLite's read-only mode or, where not
     // even the write-ahead log's index can be made (a read-only disk), as an unchanging file.
-    bool connect(const QString &file, bool asReadOnly, bool immutable)
+    bool connect(const QString &file, bool asReadOnly, bool asImmutable)
     {
         close();
+        immutable = asImmutable;
         connection = QStringLiteral("karomat-training-%1").arg(connectionCounter());
         db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), connection);
         QStringList options{QStringLiteral("QSQLITE_BUSY_TIMEOUT=3000")};
         if (asReadOnly)
             options << QStringLiteral("QSQLITE_OPEN_READONLY");
-        if (immutable) {
+        if (asImmutable) {
             options << QStringLiteral("QSQLITE_OPEN_URI");
             const QByteArray encoded = QUrl::toPercentEncoding(file, "/");
             db.setDatabaseName(QStringLiteral("file:%1?immutable=1").arg(QString::fromLatin1(encoded)));
@@ -490,135 +581,91 @@ struct PracticeLog::Impl {
     }
 
     // ---- figures ----
-    // Each figure is counted from the log when asked for, in as few passes over the attempts
-    // as the indices allow, none of which sorts: a series' sessions in the order they were
-    // played, a design's attempts session by session, each session's attempts in recorded
-    // order, and the last 30 days' attempts by time. A pass hands over each session's makes
-    // and misses in order, from which they are counted and pooled here: sums of makes over sums
-    // of attempts.
-    // A run of makes is followed through the sessions in the order they were started, each
-    // session's attempts in recorded order, and the latest attempt is the last session's: the
-    // recorded order, as long as one player's sessions do not overlap in time.
+    // Each figure is counted from the log when asked for, in one pass over the attempts it is
+    // about, which sorts nothing: a series' sessions in the order they were played, or a
+    // design's attempts session by session, each session's attempts in recorded order. The
+    // pass counts each session's attempts and makes, in all and in the last 7 and 30 days,
+    // and keeps its makes and misses in order; the figures pool them: sums of makes over sums
+    // of attempts. A run of makes is followed through the sessions in the order they were
+    // started: the recorded order, as long as one player's sessions do not overlap in time.
 
     // A session's attempts (of the series or the design asked about), counted.
     struct SessionRow {
         qint64 id = 0;
         qint64 started = 0;
-        Tally all;
+        Tally all, in7, in30;
+        qint64 last = std::numeric_limits<qint64>::min(); // the latest attempt
         QString sequence; // "1" a make, "0" a miss, in recorded order
     };
-
-    // The attempts of the last 30 and 7 days: per design, and per series.
-    struct Recent {
-        QHash<QString, std::pair<Tally, Tally>> designs; // key: section + "\x1f" + name
-        QHash<qint64, std::pair<Tally, Tally>> series;
-    };
-    static QString designKey(const QString &section, const QString &name)
-    {
-        return section + QChar(0x1F) + name;
-    }
-
-    Recent recent(qint64 now) const
-    {
-        Recent r;
-        const QVariantList values{now - 7 * DayMs, now - 7 * DayMs, now - 30 * DayMs};
-        QSqlQuery q = query();
-        if (run(q,
-                QStringLiteral("SELECT section, name, COUNT(*), SUM(made), SUM(recorded >= ?), SUM(made * (recorded >= ?)) "
-                               "FROM attempts INDEXED BY attempts_time WHERE recorded >= ? GROUP BY section, name"),
-                values))
-            while (q.next())
-                r.designs.insert(designKey(q.value(0).toString(), q.value(1).toString()),
-                                 {Tally{q.value(4).toInt(), q.value(5).toInt()}, Tally{q.value(2).toInt(), q.value(3).toInt()}});
-        q.finish();
-        if (run(q,
-                QStringLiteral("SELECT s.series_id, COUNT(*), SUM(a.made), SUM(a.recorded >= ?), "
-                               "SUM(a.made * (a.recorded >= ?)) FROM attempts a INDEXED BY attempts_time "
-                               "JOIN sessions s ON s.id = a.session_id "
-                               "WHERE a.recorded >= ? AND s.series_id IS NOT NULL GROUP BY s.series_id"),
-                values))
-            while (q.next())
-                r.series.insert(q.value(0).toLongLong(),
-                                {Tally{q.value(3).toInt(), q.value(4).toInt()}, Tally{q.value(1).toInt(), q.value(2).toInt()}});
-        return r;
-    }
 
     // When each session was started.
     QHash<qint64, qint64> sessionStarts() const
     {
         QHash<qint64, qint64> starts;
-        QSqlQuery q = query();
-        if (run(q, QStringLiteral("SELECT id, started FROM sessions")))
-            while (q.next())
-                starts.insert(q.value(0).toLongLong(), q.value(1).toLongLong());
+        Statement q(readDb(), "SELECT id, started FROM sessions");
+        while (q.next())
+            starts.insert(q.integer(0), q.integer(1));
         return starts;
     }
 
-    // A session's id and the sequence of its attempts: their number and makes are counted
-    // off the sequence, which is all SQLite has to hand over.
-    static SessionRow rowOf(qint64 id, qint64 started, const QString &sequence)
-    {
-        SessionRow r;
-        r.id = id;
-        r.started = started;
-        r.sequence = sequence;
-        r.all.attempts = int(sequence.size());
-        r.all.makes = int(sequence.count(QLatin1Char('1')));
-        return r;
-    }
+    // Counts one attempt into the row of its session, starting a new row for a new session.
+    struct Counter {
+        qint64 since7, since30;
+        QList<SessionRow> rows;
+        void add(qint64 session, qint64 started, bool made, qint64 recorded)
+        {
+            if (rows.isEmpty() || rows.last().id != session)
+                rows.append(SessionRow{session, started, {}, {}, {}, std::numeric_limits<qint64>::min(), {}});
+            SessionRow &r = rows.last();
+            const int make = made ? 1 : 0;
+            ++r.all.attempts;
+            r.all.makes += make;
+            if (recorded >= since30) {
+                ++r.in30.attempts;
+                r.in30.makes += make;
+                if (recorded >= since7) {
+                    ++r.in7.attempts;
+                    r.in7.makes += make;
+                }
+            }
+            r.last = std::max(r.last, recorded);
+            r.sequence += made ? QLatin1Char('1') : QLatin1Char('0');
+        }
+    };
 
     // The sessions that where (an SQL condition on sessions s) picks, in the order they were
-    // played: one pass over their attempts.
-    QList<SessionRow> sessionRows(const QString &where, const QVariantList &values) const
+    // played, each with its attempts in recorded order.
+    QList<SessionRow> sessionRows(const QString &where, const QVariantList &values, qint64 now) const
     {
-        QList<SessionRow> rows;
-        QSqlQuery q = query();
-        if (!run(q,
-                 QStringLiteral("SELECT s.id, s.started, (SELECT group_concat(iif(a.made, '1', '0'), '') FROM attempts a "
-                                "WHERE a.session_id = s.id) FROM sessions s WHERE ")
-                     + where + QStringLiteral(" ORDER BY s.started, s.id"),
-                 values))
-            return rows;
+        Counter c{now - 7 * DayMs, now - 30 * DayMs, {}};
+        Statement q(readDb(), (QStringLiteral("SELECT s.id, s.started, a.made, a.recorded FROM sessions s "
+                                              "JOIN attempts a ON a.session_id = s.id WHERE ")
+                               + where + QStringLiteral(" ORDER BY s.started, s.id, a.recorded"))
+                                  .toUtf8()
+                                  .constData());
+        q.bind(values);
         while (q.next())
-            if (!q.value(2).isNull()) // a session without attempts counts for nothing
-                rows.append(rowOf(q.value(0).toLongLong(), q.value(1).toLongLong(), q.value(2).toString()));
-        return rows;
+            c.add(q.integer(0), q.integer(1), q.integer(2) != 0, q.integer(3));
+        return c.rows;
     }
 
-    // A design's sessions in the order they were played: one pass over its attempts.
-    QList<SessionRow> designRows(const QString &section, const QString &name, const QHash<qint64, qint64> &starts) const
+    // A design's sessions in the order they were played, each with its attempts in recorded
+    // order: its attempts come session by session (the index attempts_design).
+    QList<SessionRow> designRows(const QString &section, const QString &name, const QHash<qint64, qint64> &starts,
+                                 qint64 now) const
     {
-        QList<SessionRow> rows;
-        QSqlQuery q = query();
-        if (!run(q,
-                 QStringLiteral("SELECT session_id, group_concat(iif(made, '1', '0'), '') FROM attempts "
-                                "WHERE section = ? AND name = ? GROUP BY session_id"),
-                 {section, name}))
-            return rows;
+        Counter c{now - 7 * DayMs, now - 30 * DayMs, {}};
+        Statement q(readDb(), "SELECT session_id, made, recorded FROM attempts WHERE section = ? AND name = ? "
+                              "ORDER BY session_id, recorded");
+        q.bind({section, name});
         while (q.next()) {
-            const qint64 id = q.value(0).toLongLong();
-            rows.append(rowOf(id, starts.value(id), q.value(1).toString()));
+            const qint64 session = q.integer(0);
+            c.add(session, starts.value(session), q.integer(1) != 0, q.integer(2));
         }
-        std::sort(rows.begin(), rows.end(), [](const SessionRow &x, const SessionRow &y) {
+        std::sort(c.rows.begin(), c.rows.end(), [](const SessionRow &x, const SessionRow &y) {
             return x.started != y.started ? x.started < y.started : x.id < y.id;
         });
-        return rows;
-    }
-
-    // The latest attempt of the given session, of one design or of all.
-    std::optional<qint64> lastAttempt(qint64 sessionId, const QString &section = QString(),
-                                      const QString &name = QString()) const
-    {
-        QSqlQuery q = query();
-        const bool ok = section.isNull()
-                            ? run(q, QStringLiteral("SELECT MAX(recorded) FROM attempts WHERE session_id = ?"), {sessionId})
-                            : run(q,
-                                  QStringLiteral("SELECT MAX(recorded) FROM attempts WHERE section = ? AND name = ? "
-                                                 "AND session_id = ?"),
-                                  {section, name, sessionId});
-        if (!ok || !q.next() || q.value(0).isNull())
-            return std::nullopt;
-        return q.value(0).toLongLong();
+        return c.rows;
     }
 
     // Whether a is a better session than b: a higher pooled rate, then more attempts, then
@@ -634,16 +681,20 @@ struct PracticeLog::Impl {
         return a.started > b.started || (a.started == b.started && a.sessionId > b.sessionId);
     }
 
-    // The figures of sessions in the order played, with the last 30 and 7 days and the time
-    // of the latest attempt.
-    static Stats pooled(const QList<SessionRow> &rows, const std::pair<Tally, Tally> &recentTallies,
-                        std::optional<qint64> last, const QDateTime &now)
+    // The figures of sessions in the order played.
+    static Stats pooled(const QList<SessionRow> &rows, const QDateTime &now)
     {
         Stats s;
         int run = 0;
+        qint64 last = std::numeric_limits<qint64>::min();
         for (const SessionRow &r : rows) {
             s.overall.attempts += r.all.attempts;
             s.overall.makes += r.all.makes;
+            s.last7.attempts += r.in7.attempts;
+            s.last7.makes += r.in7.makes;
+            s.last30.attempts += r.in30.attempts;
+            s.last30.makes += r.in30.makes;
+            last = std::max(last, r.last);
             for (QChar c : r.sequence) {
                 run = c == QLatin1Char('1') ? run + 1 : 0;
                 s.longestRun = std::max(s.longestRun, run);
@@ -652,27 +703,22 @@ struct PracticeLog::Impl {
             if (!s.bestSession || better(t, *s.bestSession))
                 s.bestSession = t;
         }
-        s.last7 = recentTallies.first;
-        s.last30 = recentTallies.second;
-        if (last) {
-            s.lastPracticed = timeOf(*last);
+        if (!rows.isEmpty()) {
+            s.lastPracticed = timeOf(last);
             s.daysSincePractice = int(s.lastPracticed->date().daysTo(now.date()));
         }
         return s;
     }
 
-    Stats seriesStats(qint64 seriesId, const QDateTime &now, const Recent &r) const
+    Stats seriesStats(qint64 seriesId, const QDateTime &now) const
     {
-        const QList<SessionRow> rows = sessionRows(QStringLiteral("s.series_id = ?"), {seriesId});
-        return pooled(rows, r.series.value(seriesId), rows.isEmpty() ? std::nullopt : lastAttempt(rows.last().id), now);
+        return pooled(sessionRows(QStringLiteral("s.series_id = ?"), {seriesId}, msOf(now)), now);
     }
 
-    Stats designStats(const QString &section, const QString &name, const QDateTime &now, const Recent &r,
+    Stats designStats(const QString &section, const QString &name, const QDateTime &now,
                       const QHash<qint64, qint64> &starts) const
     {
-        const QList<SessionRow> rows = designRows(section, name, starts);
-        return pooled(rows, r.designs.value(designKey(section, name)),
-                      rows.isEmpty() ? std::nullopt : lastAttempt(rows.last().id, section, name), now);
+        return pooled(designRows(section, name, starts, msOf(now)), now);
     }
 
     QList<SeriesItem> items(qint64 seriesId) const
@@ -749,32 +795,30 @@ struct PracticeLog::Impl {
     }
 
     // Every attempt's line of the coach's copy, in recorded order, in UTF-8, handed to line
-    // at once. What the rows
-    // hand over is kept small, since handing over is most of the work: the series' cell comes
-    // from the session, made once for each session; a design's cells once for each design.
+    // at once. A series' cell is made once for each series name, a design's once for each run
+    // of lines of that design.
     template<typename Line>
     bool eachCsvLine(const Line &line) const
     {
+        sqlite3 *reading = readDb();
         QHash<qint64, QByteArray> seriesCell;
         {
-            QSqlQuery q = query();
-            if (!run(q, QStringLiteral("SELECT id, series_name FROM sessions")))
-                return false;
-            QHash<QString, QByteArray> made;
+            Statement q(reading, "SELECT id, series_name FROM sessions");
+            QHash<QByteArray, QByteArray> made;
             while (q.next()) {
-                const QString name = q.value(1).toString();
+                const QByteArray name = q.text(1).toByteArray();
                 auto it = made.find(name);
                 if (it == made.end())
-                    it = made.insert(name, csv::textCell(name).toUtf8());
-                seriesCell.insert(q.value(0).toLongLong(), *it);
+                    it = made.insert(name, csv::textCell(QString::fromUtf8(name)).toUtf8());
+                seriesCell.insert(q.integer(0), *it);
             }
+            if (q.failed())
+                return false;
         }
-        QSqlQuery q = query();
         // In the order written, which is the recorded order but for imported attempts; the
         // lines are put in recorded order afterwards when they are not.
-        if (!run(q, QStringLiteral("SELECT recorded, session_id, section || char(31) || name, attempt_number * 2 + made, "
-                                   "arrival FROM attempts ORDER BY id")))
-            return false;
+        Statement q(reading, "SELECT recorded, session_id, section, name, attempt_number, made, arrival "
+                        "FROM attempts ORDER BY id");
         struct Place {
             qint64 recorded;
             qsizetype from, to;
@@ -782,37 +826,29 @@ struct PracticeLog::Impl {
         QList<Place> places;
         bool inOrder = true;
         QHash<double, QByteArray> arrivals;
-        QHash<QString, QByteArray> designCells;
-        QString lastDesign;
-        QByteArray designCell;
+        QByteArray lastSection, lastName, designCell;
         LocalStamp stamp;
         QByteArray text;
         while (q.next()) {
-            const QString design = q.value(2).toString();
-            if (design != lastDesign || designCell.isEmpty()) {
-                auto it = designCells.find(design);
-                if (it == designCells.end()) {
-                    const qsizetype cut = design.indexOf(QChar(0x1F));
-                    it = designCells.insert(design, csv::textCell(design.left(cut)).toUtf8() + ';'
-                                                        + csv::textCell(design.mid(cut + 1)).toUtf8());
-                }
-                lastDesign = design;
-                designCell = *it;
+            const QByteArrayView section = q.text(2), name = q.text(3);
+            if (designCell.isEmpty() || section != lastSection || name != lastName) {
+                lastSection = section.toByteArray();
+                lastName = name.toByteArray();
+                designCell = csv::textCell(QString::fromUtf8(section)).toUtf8() + ';'
+                             + csv::textCell(QString::fromUtf8(name)).toUtf8();
             }
-            const qint64 recorded = q.value(0).toLongLong();
-            const int numberAndMade = q.value(3).toInt();
+            const qint64 recorded = q.integer(0);
             const qsizetype from = text.size();
             text += stamp.bytes(recorded);
             text += ';';
-            text += seriesCell.value(q.value(1).toLongLong());
+            text += seriesCell.value(q.integer(1));
             text += ';';
             text += designCell;
             text += ';';
-            text += QByteArray::number(numberAndMade / 2);
-            text += numberAndMade % 2 ? ";1;" : ";0;";
-            const QVariant arrival = q.value(4);
-            if (!arrival.isNull()) {
-                const double v = arrival.toDouble();
+            text += QByteArray::number(q.integer(4));
+            text += q.integer(5) ? ";1;" : ";0;";
+            if (!q.isNull(6)) {
+                const double v = q.real(6);
                 auto it = arrivals.find(v);
                 if (it == arrivals.end())
                     it = arrivals.insert(v, decimalText(v, 1).toLatin1());
@@ -822,7 +858,7 @@ struct PracticeLog::Impl {
             inOrder = inOrder && (places.isEmpty() || places.last().recorded <= recorded);
             places.append({recorded, from, text.size()});
         }
-        if (q.lastError().type() != QSqlError::NoError)
+        if (q.failed())
             return false;
         if (inOrder)
             return line(QByteArrayView(text));
@@ -1247,12 +1283,12 @@ Stats PracticeLog::designStats(const QString &section, const QString &name, cons
 {
     if (!d->isOpen())
         return {};
-    return d->designStats(section, name, now, d->recent(msOf(now)), d->sessionStarts());
+    return d->designStats(section, name, now, d->sessionStarts());
 }
 
 Stats PracticeLog::seriesStats(qint64 seriesId, const QDateTime &now) const
 {
-    return d->isOpen() ? d->seriesStats(seriesId, now, d->recent(msOf(now))) : Stats();
+    return d->isOpen() ? d->seriesStats(seriesId, now) : Stats();
 }
 
 std::optional<SeriesOverview> PracticeLog::seriesOverview(qint64 seriesId, const QDateTime &now) const
@@ -1262,11 +1298,10 @@ std::optional<SeriesOverview> PracticeLog::seriesOverview(qint64 seriesId, const
         return std::nullopt;
     SeriesOverview o;
     o.series = *s;
-    const Impl::Recent recent = d->recent(msOf(now));
     const QHash<qint64, qint64> starts = d->sessionStarts();
-    o.stats = d->seriesStats(seriesId, now, recent);
+    o.stats = d->seriesStats(seriesId, now);
     for (const SeriesItem &item : s->items)
-        o.designs.append({item, d->designStats(item.section, item.name, now, recent, starts)});
+        o.designs.append({item, d->designStats(item.section, item.name, now, starts)});
     return o;
 }
 
@@ -1303,7 +1338,7 @@ SessionSummary PracticeLog::sessionSummary(qint64 sessionId) const
     const QVariant sameValue = seriesId.isNull() ? QVariant(summary.seriesName) : seriesId;
     const QList<Impl::SessionRow> earlier =
         d->sessionRows(same + QStringLiteral(" AND (s.started < ? OR (s.started = ? AND s.id < ?))"),
-                       {sameValue, started, started, sessionId});
+                       {sameValue, started, started, sessionId}, started);
     for (const Impl::SessionRow &r : earlier) {
         const SessionTally t{r.id, timeOf(r.started), r.all};
         summary.previous = t; // played in order: the last one is the one before
