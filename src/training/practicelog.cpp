@@ -560,16 +560,14 @@ struct PracticeLog::Impl {
         return db.open();
     }
 
-    // "ok", or SQLite's first complaint about the file. deep: every page looked at, before
-    // anything is written into it; otherwise only the schema is read, and what is damaged
-    // further in shows as an error when it is read.
-    std::optional<QString> check(bool deep, QSqlError *error)
+    // "ok", or SQLite's first complaint about the file: every page is looked at, so that a
+    // damaged log is said so before anything is read from it or written into it.
+    std::optional<QString> check(QSqlError *error)
     {
         QSqlQuery q = query();
-        if (!run(q, deep ? QStringLiteral("PRAGMA quick_check") : QStringLiteral("SELECT COUNT(*) FROM sqlite_schema"),
-                 {}, error))
+        if (!run(q, QStringLiteral("PRAGMA quick_check"), {}, error))
             return std::nullopt;
-        return !deep || !q.next() ? QStringLiteral("ok") : q.value(0).toString();
+        return q.next() ? q.value(0).toString() : QStringLiteral("ok");
     }
 
     std::optional<int> userVersion(QSqlError *error)
@@ -963,7 +961,7 @@ bool PracticeLog::open(const QString &path, Access access)
             error = d->db.lastError();
             return false;
         }
-        verdict = d->check(access == Access::ReadWrite, &error);
+        verdict = d->check(&error);
         return verdict.has_value();
     };
     if (!connectAndCheck(false) && asReadOnly && found == Found::Regular) {
