@@ -647,22 +647,39 @@ struct PracticeLog::Impl {
         return c.rows;
     }
 
-    // A design's sessions in the order they were played, each with its attempts in recorded
-    // order: its attempts come session by session (the index attempts_design).
-    QList<SessionRow> designRows(const QString &section, const QString &name, const QHash<qint64, qint64> &starts,
-                                 qint64 now) const
+    // One attempt as the passes read it.
+    struct Raw {
+        qint64 session;
+        qint64 recorded;
+        bool made;
+    };
+
+    // A design's attempts, session by session, each session's in recorded order (the index
+    // attempts_design).
+    QList<Raw> designAttempts(const QString &section, const QString &name) const
     {
-        Counter c{now - 7 * DayMs, now - 30 * DayMs, {}};
-        Statement q(readDb(), "SELECT session_id, made, recorded FROM attempts WHERE section = ? AND name = ? "
+        QList<Raw> attempts;
+        Statement q(readDb(), "SELECT session_id, recorded, made FROM attempts WHERE section = ? AND name = ? "
                               "ORDER BY session_id, recorded");
         q.bind({section, name});
-        while (q.next()) {
-            const qint64 session = q.integer(0);
-            c.add(session, starts.value(session), q.integer(1) != 0, q.integer(2));
-        }
-        std::sort(c.rows.begin(), c.rows.end(), [](const SessionRow &x, const SessionRow &y) {
-            return x.started != y.started ? x.started < y.started : x.id < y.id;
+        while (q.next())
+            attempts.append({q.integer(0), q.integer(1), q.integer(2) != 0});
+        return attempts;
+    }
+
+    // Attempts put in the order played: their sessions in the order started, each session's
+    // in recorded order; then counted session by session.
+    static QList<SessionRow> rowsOf(QList<Raw> attempts, const QHash<qint64, qint64> &starts, qint64 now)
+    {
+        std::stable_sort(attempts.begin(), attempts.end(), [&starts](const Raw &x, const Raw &y) {
+            if (x.session == y.session)
+                return x.recorded < y.recorded;
+            const qint64 sx = starts.value(x.session), sy = starts.value(y.session);
+            return sx != sy ? sx < sy : x.session < y.session;
         });
+        Counter c{now - 7 * DayMs, now - 30 * DayMs, {}};
+        for (const Raw &r : std::as_const(attempts))
+            c.add(r.session, starts.value(r.session), r.made, r.recorded);
         return c.rows;
     }
 
@@ -716,7 +733,18 @@ struct PracticeLog::Impl {
     Stats designStats(const QString &section, const QString &name, const QDateTime &now,
                       const QHash<qint64, qint64> &starts) const
     {
-        return pooled(designRows(section, name, starts, msOf(now)), now);
+        return pooled(rowsOf(designAttempts(section, name), starts, msOf(now)), now);
+    }
+
+    // How many attempts the series' sessions hold.
+    std::optional<qint64> seriesAttemptCount(qint64 seriesId) const
+    {
+        Statement q(readDb(), "SELECT COUNT(*) FROM attempts WHERE session_id IN "
+                              "(SELECT id FROM sessions WHERE series_id = ?)");
+        q.bind(1, seriesId);
+        if (!q.next())
+            return std::nullopt;
+        return q.integer(0);
     }
 
     QList<SeriesItem> items(qint64 seriesId) const
@@ -1297,9 +1325,34 @@ std::optional<SeriesOverview> PracticeLog::seriesOverview(qint64 seriesId, const
     SeriesOverview o;
     o.series = *s;
     const QHash<qint64, qint64> starts = d->sessionStarts();
-    o.stats = d->seriesStats(seriesId, now);
-    for (const SeriesItem &item : s->items)
-        o.designs.append({item, d->designStats(item.section, item.name, now, starts)});
+    QSet<qint64> ofSeries;
+    {
+        Statement q(d->readDb(), "SELECT id FROM sessions WHERE series_id = ?");
+        q.bind(1, seriesId);
+        while (q.next())
+            ofSeries.insert(q.integer(0));
+    }
+    // Each design's attempts are read once. Those in the series' sessions are the series'
+    // attempts too, when its sessions hold no others (no design played in them has left the
+    // series since): then the series needs no pass of its own.
+    const qint64 now64 = msOf(now);
+    QHash<QString, Stats> done;
+    QList<Impl::Raw> inSeries;
+    for (const SeriesItem &item : s->items) {
+        const QString key = item.section + QChar(0x1F) + item.name;
+        if (!done.contains(key)) {
+            const QList<Impl::Raw> attempts = d->designAttempts(item.section, item.name);
+            for (const Impl::Raw &r : attempts)
+                if (ofSeries.contains(r.session))
+                    inSeries.append(r);
+            done.insert(key, Impl::pooled(Impl::rowsOf(attempts, starts, now64), now));
+        }
+        o.designs.append({item, done.value(key)});
+    }
+    if (d->seriesAttemptCount(seriesId) == qint64(inSeries.size()))
+        o.stats = Impl::pooled(Impl::rowsOf(inSeries, starts, now64), now);
+    else
+        o.stats = d->seriesStats(seriesId, now);
     return o;
 }
 
