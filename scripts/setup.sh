@@ -7,7 +7,7 @@ set -euo pipefail
 
 packages=(
   cmake ninja-build g++ pkg-config zlib1g-dev
-  qt6-base-dev qt6-translations-l10n libgl-dev libqt6sql6-sqlite
+  qt6-base-dev qt6-translations-l10n libgl-dev libqt6sql6-sqlite libsqlite3-dev
   fonts-liberation fonts-dejavu-core
 )
 if [ "${1:-run}" = package ] || [ "${1:-run}" = test ]; then

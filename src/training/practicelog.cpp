@@ -22,6 +22,7 @@
 #include <limits>
 #include <cstring>
 #include <fcntl.h>
+#include <sqlite3.h>
 #include <functional>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -53,7 +54,6 @@ const QList<QStringList> Migrations = {
         // Each holds what its figures read, so that they never touch the rows themselves.
         QStringLiteral("CREATE INDEX attempts_design ON attempts(section, name, session_id, recorded, made)"),
         QStringLiteral("CREATE INDEX attempts_session ON attempts(session_id, recorded, made)"),
-        QStringLiteral("CREATE INDEX attempts_time ON attempts(recorded)"),
         QStringLiteral("CREATE INDEX sessions_series ON sessions(series_id, started)"),
     },
 };
@@ -368,14 +368,103 @@ QString practiceAgeText(const Stats &stats)
 
 // ---------------------------------------------------------------------------------------------
 
+namespace {
+// The passes that read many rows (the figures, the coach's copy) go through SQLite's own
+// library on a read-only connection of their own: Qt SQL hands every value over as a QVariant,
+// and that took longer than SQLite's own work for them.
+class Statement {
+public:
+    Statement(sqlite3 *db, const char *sql)
+    {
+        if (db && sqlite3_prepare_v2(db, sql, -1, &m_statement, nullptr) != SQLITE_OK) {
+            sqlite3_finalize(m_statement);
+            m_statement = nullptr;
+        }
+    }
+    ~Statement() { sqlite3_finalize(m_statement); }
+    Statement(const Statement &) = delete;
+    Statement &operator=(const Statement &) = delete;
+
+    bool prepared() const { return m_statement != nullptr; }
+    void bind(int i, const QVariant &v)
+    {
+        if (v.typeId() == QMetaType::QString) {
+            const QByteArray text = v.toString().toUtf8();
+            sqlite3_bind_text(m_statement, i, text.constData(), int(text.size()), SQLITE_TRANSIENT);
+        } else {
+            sqlite3_bind_int64(m_statement, i, v.toLongLong());
+        }
+    }
+    void bind(const QVariantList &values)
+    {
+        for (int i = 0; i < values.size(); ++i)
+            bind(i + 1, values[i]);
+    }
+    // The next row; false at the end, and on an error (failed() then says so).
+    bool next()
+    {
+        if (!m_statement)
+            return false;
+        const int rc = sqlite3_step(m_statement);
+        m_failed = rc != SQLITE_ROW && rc != SQLITE_DONE;
+        return rc == SQLITE_ROW;
+    }
+    bool failed() const { return !m_statement || m_failed; }
+    qint64 integer(int column) const { return sqlite3_column_int64(m_statement, column); }
+    double real(int column) const { return sqlite3_column_double(m_statement, column); }
+    bool isNull(int column) const { return sqlite3_column_type(m_statement, column) == SQLITE_NULL; }
+    QByteArrayView text(int column) const
+    {
+        const auto *bytes = reinterpret_cast<const char *>(sqlite3_column_text(m_statement, column));
+        return QByteArrayView(bytes, sqlite3_column_bytes(m_statement, column));
+    }
+
+private:
+    sqlite3_stmt *m_statement = nullptr;
+    bool m_failed = false;
+};
+
+struct ReadConnection {
+    sqlite3 *db = nullptr;
+    ~ReadConnection() { sqlite3_close_v2(db); }
+};
+} // namespace
+
 struct PracticeLog::Impl {
     QString connection;
     QSqlDatabase db;
     QString path;
     QString message;
     bool readOnly = false;
+    bool immutable = false; // opened as a file nobody changes meanwhile (a read-only disk)
+    mutable std::unique_ptr<ReadConnection> reader;
 
     bool isOpen() const { return db.isValid() && db.isOpen(); }
+
+    // The read-only connection of the long passes, made when first needed; nullptr when it
+    // cannot be had.
+    sqlite3 *readDb() const
+    {
+        if (!isOpen())
+            return nullptr;
+        if (!reader) {
+            reader = std::make_unique<ReadConnection>();
+            const QByteArray encoded = QUrl::toPercentEncoding(path, "/");
+            const QByteArray uri = "file:" + encoded + (immutable ? "?immutable=1" : "");
+            if (sqlite3_open_v2(uri.constData(), &reader->db,
+                                SQLITE_OPEN_READONLY | SQLITE_OPEN_URI | SQLITE_OPEN_NOFOLLOW | SQLITE_OPEN_NOMUTEX,
+                                nullptr)
+                != SQLITE_OK) {
+                sqlite3_close_v2(reader->db);
+                reader->db = nullptr;
+                return nullptr;
+            }
+            sqlite3_busy_timeout(reader->db, 3000);
+            sqlite3_exec(reader->db, "PRAGMA cache_size = -65536", nullptr, nullptr, nullptr);
+            sqlite3_exec(reader->db, "PRAGMA mmap_size = 268435456", nullptr, nullptr, nullptr);
+        }
+        return reader->db;
+    }
 
     QSqlQuery query() const
     {
@@ -440,6 +529,7 @@ struct PracticeLog::Impl {
 
     void close()
     {
+        reader.reset();
         if (db.isValid())
             db.close();
         db = QSqlDatabase();
@@ -450,15 +540,16 @@ struct PracticeLog::Impl {
 
     // Opens the connection; read-only either through SQLite's read-only mode or, where not
     // even the write-ahead log's index can be made (a read-only disk), as an unchanging file.
-    bool connect(const QString &file, bool asReadOnly, bool immutable)
+    bool connect(const QString &file, bool asReadOnly, bool asImmutable)
     {
         close();
+        immutable = asImmutable;
         connection = QStringLiteral("karomat-training-%1").arg(connectionCounter());
         db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), connection);
         QStringList options{QStringLiteral("QSQLITE_BUSY_TIMEOUT=3000")};
         if (asReadOnly)
             options << QStringLiteral("QSQLITE_OPEN_READONLY");
-        if (immutable) {
+        if (asImmutable) {
             options << QStringLiteral("QSQLITE_OPEN_URI");
             const QByteArray encoded = QUrl::toPercentEncoding(file, "/");
             db.setDatabaseName(QStringLiteral("file:%1?immutable=1").arg(QString::fromLatin1(encoded)));
@@ -469,16 +560,14 @@ struct PracticeLog::Impl {
         return db.open();
     }
 
-    // "ok", or SQLite's first complaint about the file. deep: every page looked at, before
-    // anything is written into it; otherwise only the schema is read, and what is damaged
-    // further in shows as an error when it is read.
-    std::optional<QString> check(bool deep, QSqlError *error)
+    // "ok", or SQLite's first complaint about the file: every page is looked at, so that a
+    // damaged log is said so before anything is read from it or written into it.
+    std::optional<QString> check(QSqlError *error)
     {
         QSqlQuery q = query();
-        if (!run(q, deep ? QStringLiteral("PRAGMA quick_check") : QStringLiteral("SELECT COUNT(*) FROM sqlite_schema"),
-                 {}, error))
+        if (!run(q, QStringLiteral("PRAGMA quick_check"), {}, error))
             return std::nullopt;
-        return !deep || !q.next() ? QStringLiteral("ok") : q.value(0).toString();
+        return q.next() ? q.value(0).toString() : QStringLiteral("ok");
     }
 
     std::optional<int> userVersion(QSqlError *error)
@@ -490,135 +579,108 @@ struct PracticeLog::Impl {
     }
 
     // ---- figures ----
-    // Each figure is counted from the log when asked for, in as few passes over the attempts
-    // as the indices allow, none of which sorts: a series' sessions in the order they were
-    // played, a design's attempts session by session, each session's attempts in recorded
-    // order, and the last 30 days' attempts by time. A pass hands over each session's makes
-    // and misses in order, from which they are counted and pooled here: sums of makes over sums
-    // of attempts.
-    // A run of makes is followed through the sessions in the order they were started, each
-    // session's attempts in recorded order, and the latest attempt is the last session's: the
-    // recorded order, as long as one player's sessions do not overlap in time.
+    // Each figure is counted from the log when asked for, in one pass over the attempts it is
+    // about, which sorts nothing: a series' sessions in the order they were played, or a
+    // design's attempts session by session, each session's attempts in recorded order. The
+    // pass counts each session's attempts and makes, in all and in the last 7 and 30 days,
+    // and keeps its makes and misses in order; the figures pool them: sums of makes over sums
+    // of attempts. A run of makes is followed through the sessions in the order they were
+    // started: the recorded order, as long as one player's sessions do not overlap in time.
 
     // A session's attempts (of the series or the design asked about), counted.
     struct SessionRow {
         qint64 id = 0;
         qint64 started = 0;
-        Tally all;
+        Tally all, in7, in30;
+        qint64 last = std::numeric_limits<qint64>::min(); // the latest attempt
         QString sequence; // "1" a make, "0" a miss, in recorded order
     };
-
-    // The attempts of the last 30 and 7 days: per design, and per series.
-    struct Recent {
-        QHash<QString, std::pair<Tally, Tally>> designs; // key: section + "\x1f" + name
-        QHash<qint64, std::pair<Tally, Tally>> series;
-    };
-    static QString designKey(const QString &section, const QString &name)
-    {
-        return section + QChar(0x1F) + name;
-    }
-
-    Recent recent(qint64 now) const
-    {
-        Recent r;
-        const QVariantList values{now - 7 * DayMs, now - 7 * DayMs, now - 30 * DayMs};
-        QSqlQuery q = query();
-        if (run(q,
-                QStringLiteral("SELECT section, name, COUNT(*), SUM(made), SUM(recorded >= ?), SUM(made * (recorded >= ?)) "
-                               "FROM attempts INDEXED BY attempts_time WHERE recorded >= ? GROUP BY section, name"),
-                values))
-            while (q.next())
-                r.designs.insert(designKey(q.value(0).toString(), q.value(1).toString()),
-                                 {Tally{q.value(4).toInt(), q.value(5).toInt()}, Tally{q.value(2).toInt(), q.value(3).toInt()}});
-        q.finish();
-        if (run(q,
-                QStringLiteral("SELECT s.series_id, COUNT(*), SUM(a.made), SUM(a.recorded >= ?), "
-                               "SUM(a.made * (a.recorded >= ?)) FROM attempts a INDEXED BY attempts_time "
-                               "JOIN sessions s ON s.id = a.session_id "
-                               "WHERE a.recorded >= ? AND s.series_id IS NOT NULL GROUP BY s.series_id"),
-                values))
-            while (q.next())
-                r.series.insert(q.value(0).toLongLong(),
-                                {Tally{q.value(3).toInt(), q.value(4).toInt()}, Tally{q.value(1).toInt(), q.value(2).toInt()}});
-        return r;
-    }
 
     // When each session was started.
     QHash<qint64, qint64> sessionStarts() const
     {
         QHash<qint64, qint64> starts;
-        QSqlQuery q = query();
-        if (run(q, QStringLiteral("SELECT id, started FROM sessions")))
-            while (q.next())
-                starts.insert(q.value(0).toLongLong(), q.value(1).toLongLong());
+        Statement q(readDb(), "SELECT id, started FROM sessions");
+        while (q.next())
+            starts.insert(q.integer(0), q.integer(1));
         return starts;
     }
 
-    // A session's id and the sequence of its attempts: their number and makes are counted
-    // off the sequence, which is all SQLite has to hand over.
-    static SessionRow rowOf(qint64 id, qint64 started, const QString &sequence)
-    {
-        SessionRow r;
-        r.id = id;
-        r.started = started;
-        r.sequence = sequence;
-        r.all.attempts = int(sequence.size());
-        r.all.makes = int(sequence.count(QLatin1Char('1')));
-        return r;
-    }
+    // Counts one attempt into the row of its session, starting a new row for a new session.
+    struct Counter {
+        qint64 since7, since30;
+        QList<SessionRow> rows;
+        void add(qint64 session, qint64 started, bool made, qint64 recorded)
+        {
+            if (rows.isEmpty() || rows.last().id != session)
+                rows.append(SessionRow{session, started, {}, {}, {}, std::numeric_limits<qint64>::min(), {}});
+            SessionRow &r = rows.last();
+            const int make = made ? 1 : 0;
+            ++r.all.attempts;
+            r.all.makes += make;
+            if (recorded >= since30) {
+                ++r.in30.attempts;
+                r.in30.makes += make;
+                if (recorded >= since7) {
+                    ++r.in7.attempts;
+                    r.in7.makes += make;
+                }
+            }
+            r.last = std::max(r.last, recorded);
+            r.sequence += made ? QLatin1Char('1') : QLatin1Char('0');
+        }
+    };
 
     // The sessions that where (an SQL condition on sessions s) picks, in the order they were
-    // played: one pass over their attempts.
-    QList<SessionRow> sessionRows(const QString &where, const QVariantList &values) const
+    // played, each with its attempts in recorded order.
+    QList<SessionRow> sessionRows(const QString &where, const QVariantList &values, qint64 now) const
     {
-        QList<SessionRow> rows;
-        QSqlQuery q = query();
-        if (!run(q,
-                 QStringLiteral("SELECT s.id, s.started, (SELECT group_concat(iif(a.made, '1', '0'), '') FROM attempts a "
-                                "WHERE a.session_id = s.id) FROM sessions s WHERE ")
-                     + where + QStringLiteral(" ORDER BY s.started, s.id"),
-                 values))
-            return rows;
+        Counter c{now - 7 * DayMs, now - 30 * DayMs, {}};
+        Statement q(readDb(), (QStringLiteral("SELECT s.id, s.started, a.made, a.recorded FROM sessions s "
+                                              "JOIN attempts a ON a.session_id = s.id WHERE ")
+                               + where + QStringLiteral(" ORDER BY s.started, s.id, a.recorded"))
+                                  .toUtf8()
+                                  .constData());
+        q.bind(values);
         while (q.next())
-            if (!q.value(2).isNull()) // a session without attempts counts for nothing
-                rows.append(rowOf(q.value(0).toLongLong(), q.value(1).toLongLong(), q.value(2).toString()));
-        return rows;
+            c.add(q.integer(0), q.integer(1), q.integer(2) != 0, q.integer(3));
+        return c.rows;
     }
 
-    // A design's sessions in the order they were played: one pass over its attempts.
-    QList<SessionRow> designRows(const QString &section, const QString &name, const QHash<qint64, qint64> &starts) const
+    // One attempt as the passes read it.
+    struct Raw {
+        qint64 session;
+        qint64 recorded;
+        bool made;
+    };
+
+    // A design's attempts, session by session, each session's in recorded order (the index
+    // attempts_design).
+    QList<Raw> designAttempts(const QString &section, const QString &name) const
     {
-        QList<SessionRow> rows;
-        QSqlQuery q = query();
-        if (!run(q,
-                 QStringLiteral("SELECT session_id, group_concat(iif(made, '1', '0'), '') FROM attempts "
-                                "WHERE section = ? AND name = ? GROUP BY session_id"),
-                 {section, name}))
-            return rows;
-        while (q.next()) {
-            const qint64 id = q.value(0).toLongLong();
-            rows.append(rowOf(id, starts.value(id), q.value(1).toString()));
-        }
-        std::sort(rows.begin(), rows.end(), [](const SessionRow &x, const SessionRow &y) {
-            return x.started != y.started ? x.started < y.started : x.id < y.id;
+        QList<Raw> attempts;
+        Statement q(readDb(), "SELECT session_id, recorded, made FROM attempts WHERE section = ? AND name = ? "
+                              "ORDER BY session_id, recorded");
+        q.bind({section, name});
+        while (q.next())
+            attempts.append({q.integer(0), q.integer(1), q.integer(2) != 0});
+        return attempts;
+    }
+
+    // Attempts put in the order played: their sessions in the order started, each session's
+    // in recorded order; then counted session by session.
+    static QList<SessionRow> rowsOf(QList<Raw> attempts, const QHash<qint64, qint64> &starts, qint64 now)
+    {
+        std::stable_sort(attempts.begin(), attempts.end(), [&starts](const Raw &x, const Raw &y) {
+            if (x.session == y.session)
+                return x.recorded < y.recorded;
+            const qint64 sx = starts.value(x.session), sy = starts.value(y.session);
+            return sx != sy ? sx < sy : x.session < y.session;
         });
-        return rows;
-    }
-
-    // The latest attempt of the given session, of one design or of all.
-    std::optional<qint64> lastAttempt(qint64 sessionId, const QString &section = QString(),
-                                      const QString &name = QString()) const
-    {
-        QSqlQuery q = query();
-        const bool ok = section.isNull()
-                            ? run(q, QStringLiteral("SELECT MAX(recorded) FROM attempts WHERE session_id = ?"), {sessionId})
-                            : run(q,
-                                  QStringLiteral("SELECT MAX(recorded) FROM attempts WHERE section = ? AND name = ? "
-                                                 "AND session_id = ?"),
-                                  {section, name, sessionId});
-        if (!ok || !q.next() || q.value(0).isNull())
-            return std::nullopt;
-        return q.value(0).toLongLong();
+        Counter c{now - 7 * DayMs, now - 30 * DayMs, {}};
+        for (const Raw &r : std::as_const(attempts))
+            c.add(r.session, starts.value(r.session), r.made, r.recorded);
+        return c.rows;
     }
 
     // Whether a is a better session than b: a higher pooled rate, then more attempts, then
@@ -634,16 +696,20 @@ struct PracticeLog::Impl {
         return a.started > b.started || (a.started == b.started && a.sessionId > b.sessionId);
     }
 
-    // The figures of sessions in the order played, with the last 30 and 7 days and the time
-    // of the latest attempt.
-    static Stats pooled(const QList<SessionRow> &rows, const std::pair<Tally, Tally> &recentTallies,
-                        std::optional<qint64> last, const QDateTime &now)
+    // The figures of sessions in the order played.
+    static Stats pooled(const QList<SessionRow> &rows, const QDateTime &now)
     {
         Stats s;
         int run = 0;
+        qint64 last = std::numeric_limits<qint64>::min();
         for (const SessionRow &r : rows) {
             s.overall.attempts += r.all.attempts;
             s.overall.makes += r.all.makes;
+            s.last7.attempts += r.in7.attempts;
+            s.last7.makes += r.in7.makes;
+            s.last30.attempts += r.in30.attempts;
+            s.last30.makes += r.in30.makes;
+            last = std::max(last, r.last);
             for (QChar c : r.sequence) {
                 run = c == QLatin1Char('1') ? run + 1 : 0;
                 s.longestRun = std::max(s.longestRun, run);
@@ -652,27 +718,33 @@ struct PracticeLog::Impl {
             if (!s.bestSession || better(t, *s.bestSession))
                 s.bestSession = t;
         }
-        s.last7 = recentTallies.first;
-        s.last30 = recentTallies.second;
-        if (last) {
-            s.lastPracticed = timeOf(*last);
+        if (!rows.isEmpty()) {
+            s.lastPracticed = timeOf(last);
             s.daysSincePractice = int(s.lastPracticed->date().daysTo(now.date()));
         }
         return s;
     }
 
-    Stats seriesStats(qint64 seriesId, const QDateTime &now, const Recent &r) const
+    Stats seriesStats(qint64 seriesId, const QDateTime &now) const
     {
-        const QList<SessionRow> rows = sessionRows(QStringLiteral("s.series_id = ?"), {seriesId});
-        return pooled(rows, r.series.value(seriesId), rows.isEmpty() ? std::nullopt : lastAttempt(rows.last().id), now);
+        return pooled(sessionRows(QStringLiteral("s.series_id = ?"), {seriesId}, msOf(now)), now);
     }
 
-    Stats designStats(const QString &section, const QString &name, const QDateTime &now, const Recent &r,
+    Stats designStats(const QString &section, const QString &name, const QDateTime &now,
                       const QHash<qint64, qint64> &starts) const
     {
-        const QList<SessionRow> rows = designRows(section, name, starts);
-        return pooled(rows, r.designs.value(designKey(section, name)),
-                      rows.isEmpty() ? std::nullopt : lastAttempt(rows.last().id, section, name), now);
+        return pooled(rowsOf(designAttempts(section, name), starts, msOf(now)), now);
+    }
+
+    // How many attempts the series' sessions hold.
+    std::optional<qint64> seriesAttemptCount(qint64 seriesId) const
+    {
+        Statement q(readDb(), "SELECT COUNT(*) FROM attempts WHERE session_id IN "
+                              "(SELECT id FROM sessions WHERE series_id = ?)");
+        q.bind(1, seriesId);
+        if (!q.next())
+            return std::nullopt;
+        return q.integer(0);
     }
 
     QList<SeriesItem> items(qint64 seriesId) const
@@ -748,53 +820,80 @@ struct PracticeLog::Impl {
         return id;
     }
 
-    // Every attempt's line of the coach's copy, in recorded order, in UTF-8. A series, a
-    // cushion count and a design name mostly repeat from the line before: their cells are
-    // made once for each run of lines.
+    // Every attempt's line of the coach's copy, in recorded order, in UTF-8, handed to line
+    // at once. A series' cell is made once for each series name, a design's once for each run
+    // of lines of that design.
     template<typename Line>
     bool eachCsvLine(const Line &line) const
     {
-        QSqlQuery q = query();
-        if (!run(q, QStringLiteral("SELECT a.recorded, s.series_name, a.section, a.name, a.attempt_number, a.made, "
-                                   "a.arrival FROM attempts a JOIN sessions s ON s.id = a.session_id "
-                                   "ORDER BY a.recorded, a.id")))
-            return false;
-        struct Cell {
-            QString text;
-            QByteArray cell;
-            bool first = true;
-            const QByteArray &of(const QString &t)
-            {
-                if (first || t != text) {
-                    first = false;
-                    text = t;
-                    cell = csv::textCell(t).toUtf8();
-                }
-                return cell;
+        sqlite3 *reading = readDb();
+        QHash<qint64, QByteArray> seriesCell;
+        {
+            Statement q(reading, "SELECT id, series_name FROM sessions");
+            QHash<QByteArray, QByteArray> made;
+            while (q.next()) {
+                const QByteArray name = q.text(1).toByteArray();
+                auto it = made.find(name);
+                if (it == made.end())
+                    it = made.insert(name, csv::textCell(QString::fromUtf8(name)).toUtf8());
+                seriesCell.insert(q.integer(0), *it);
             }
-        } series, section, name;
+            if (q.failed())
+                return false;
+        }
+        // In the order written, which is the recorded order but for imported attempts; the
+        // lines are put in recorded order afterwards when they are not.
+        Statement q(reading, "SELECT recorded, session_id, section, name, attempt_number, made, arrival "
+                        "FROM attempts ORDER BY id");
+        struct Place {
+            qint64 recorded;
+            qsizetype from, to;
+        };
+        QList<Place> places;
+        bool inOrder = true;
+        QHash<double, QByteArray> arrivals;
+        QByteArray lastSection, lastName, designCell;
         LocalStamp stamp;
         QByteArray text;
         while (q.next()) {
-            text.clear();
-            text += stamp.bytes(q.value(0).toLongLong());
+            const QByteArrayView section = q.text(2), name = q.text(3);
+            if (designCell.isEmpty() || section != lastSection || name != lastName) {
+                lastSection = section.toByteArray();
+                lastName = name.toByteArray();
+                designCell = csv::textCell(QString::fromUtf8(section)).toUtf8() + ';'
+                             + csv::textCell(QString::fromUtf8(name)).toUtf8();
+            }
+            const qint64 recorded = q.integer(0);
+            const qsizetype from = text.size();
+            text += stamp.bytes(recorded);
             text += ';';
-            text += series.of(q.value(1).toString());
+            text += seriesCell.value(q.integer(1));
             text += ';';
-            text += section.of(q.value(2).toString());
+            text += designCell;
             text += ';';
-            text += name.of(q.value(3).toString());
-            text += ';';
-            text += QByteArray::number(q.value(4).toInt());
-            text += q.value(5).toInt() ? ";1;" : ";0;";
-            const QVariant arrival = q.value(6);
-            if (!arrival.isNull())
-                text += decimalText(arrival.toDouble(), 1).toLatin1();
+            text += QByteArray::number(q.integer(4));
+            text += q.integer(5) ? ";1;" : ";0;";
+            if (!q.isNull(6)) {
+                const double v = q.real(6);
+                auto it = arrivals.find(v);
+                if (it == arrivals.end())
+                    it = arrivals.insert(v, decimalText(v, 1).toLatin1());
+                text += *it;
+            }
             text += '\n';
-            if (!line(text))
-                return false;
+            inOrder = inOrder && (places.isEmpty() || places.last().recorded <= recorded);
+            places.append({recorded, from, text.size()});
         }
-        return q.lastError().type() == QSqlError::NoError;
+        if (q.failed())
+            return false;
+        if (inOrder)
+            return line(QByteArrayView(text));
+        std::stable_sort(places.begin(), places.end(), [](const Place &x, const Place &y) { return x.recorded < y.recorded; });
+        QByteArray sorted;
+        sorted.reserve(text.size());
+        for (const Place &p : std::as_const(places))
+            sorted += QByteArrayView(text).sliced(p.from, p.to - p.from);
+        return line(QByteArrayView(sorted));
     }
 };
 
@@ -890,7 +989,7 @@ bool PracticeLog::open(const QString &path, Access access)
             error = d->db.lastError();
             return false;
         }
-        verdict = d->check(access == Access::ReadWrite, &error);
+        verdict = d->check(&error);
         return verdict.has_value();
     };
     if (!connectAndCheck(false) && asReadOnly && found == Found::Regular) {
@@ -930,8 +1029,10 @@ bool PracticeLog::open(const QString &path, Access access)
     }
     d->readOnly = asReadOnly;
     d->run(QStringLiteral("PRAGMA foreign_keys = ON"));
-    // The figures read the whole log; a log of years fits in this many pages.
+    // The figures and the coach's copy read the whole log: a log of years stays in memory
+    // between them, and is read without copying.
     d->run(QStringLiteral("PRAGMA cache_size = -65536"));
+    d->run(QStringLiteral("PRAGMA mmap_size = 268435456"));
     if (asReadOnly)
         return true;
 
@@ -1208,12 +1309,12 @@ Stats PracticeLog::designStats(const QString &section, const QString &name, cons
 {
     if (!d->isOpen())
         return {};
-    return d->designStats(section, name, now, d->recent(msOf(now)), d->sessionStarts());
+    return d->designStats(section, name, now, d->sessionStarts());
 }
 
 Stats PracticeLog::seriesStats(qint64 seriesId, const QDateTime &now) const
 {
-    return d->isOpen() ? d->seriesStats(seriesId, now, d->recent(msOf(now))) : Stats();
+    return d->isOpen() ? d->seriesStats(seriesId, now) : Stats();
 }
 
 std::optional<SeriesOverview> PracticeLog::seriesOverview(qint64 seriesId, const QDateTime &now) const
@@ -1223,11 +1324,35 @@ std::optional<SeriesOverview> PracticeLog::seriesOverview(qint64 seriesId, const
         return std::nullopt;
     SeriesOverview o;
     o.series = *s;
-    const Impl::Recent recent = d->recent(msOf(now));
     const QHash<qint64, qint64> starts = d->sessionStarts();
-    o.stats = d->seriesStats(seriesId, now, recent);
-    for (const SeriesItem &item : s->items)
-        o.designs.append({item, d->designStats(item.section, item.name, now, recent, starts)});
+    QSet<qint64> ofSeries;
+    {
+        Statement q(d->readDb(), "SELECT id FROM sessions WHERE series_id = ?");
+        q.bind(1, seriesId);
+        while (q.next())
+            ofSeries.insert(q.integer(0));
+    }
+    // Each design's attempts are read once. Those in the series' sessions are the series'
+    // attempts too, when its sessions hold no others (no design played in them has left the
+    // series since): then the series needs no pass of its own.
+    const qint64 now64 = msOf(now);
+    QHash<QString, Stats> done;
+    QList<Impl::Raw> inSeries;
+    for (const SeriesItem &item : s->items) {
+        const QString key = item.section + QChar(0x1F) + item.name;
+        if (!done.contains(key)) {
+            const QList<Impl::Raw> attempts = d->designAttempts(item.section, item.name);
+            for (const Impl::Raw &r : attempts)
+                if (ofSeries.contains(r.session))
+                    inSeries.append(r);
+            done.insert(key, Impl::pooled(Impl::rowsOf(attempts, starts, now64), now));
+        }
+        o.designs.append({item, done.value(key)});
+    }
+    if (d->seriesAttemptCount(seriesId) == qint64(inSeries.size()))
+        o.stats = Impl::pooled(Impl::rowsOf(inSeries, starts, now64), now);
+    else
+        o.stats = d->seriesStats(seriesId, now);
     return o;
 }
 
@@ -1264,7 +1389,7 @@ SessionSummary PracticeLog::sessionSummary(qint64 sessionId) const
     const QVariant sameValue = seriesId.isNull() ? QVariant(summary.seriesName) : seriesId;
     const QList<Impl::SessionRow> earlier =
         d->sessionRows(same + QStringLiteral(" AND (s.started < ? OR (s.started = ? AND s.id < ?))"),
-                       {sameValue, started, started, sessionId});
+                       {sameValue, started, started, sessionId}, started);
     for (const Impl::SessionRow &r : earlier) {
         const SessionTally t{r.id, timeOf(r.started), r.all};
         summary.previous = t; // played in order: the last one is the one before
@@ -1303,8 +1428,8 @@ QString PracticeLog::csvHeader() { return QStringLiteral("Datum;Reihe;Banden;Des
 QString PracticeLog::csvText() const
 {
     QString all = csvHeader() + QLatin1Char('\n');
-    if (!d->isOpen() || !d->eachCsvLine([&all](const QByteArray &line) {
-            all += QString::fromUtf8(line);
+    if (!d->isOpen() || !d->eachCsvLine([&all](QByteArrayView lines) {
+            all += QString::fromUtf8(lines);
             return true;
         }))
         return {};
@@ -1321,9 +1446,9 @@ bool PracticeLog::writeCsv(FILE *out) const
         buffer.clear();
         return ok;
     };
-    const bool read = d->eachCsvLine([&](const QByteArray &line) {
-        buffer += line;
-        return buffer.size() < 1 << 16 || flush();
+    const bool read = d->eachCsvLine([&](QByteArrayView lines) {
+        buffer += lines;
+        return flush();
     });
     return read && flush() && std::fflush(out) == 0;
 }

@@ -195,6 +195,66 @@ private slots:
         QCOMPARE(log.designStats(Drei, QStringLiteral("A"), Now).overall, (Tally{3, 1}));
     }
 
+    // The window's overview reads each design once and takes the series' figures from those
+    // reads where it can: it says what the series' and the designs' own figures say, also when
+    // a design played in the series has left it since, is listed twice, or is played elsewhere.
+    void overviewAgreesWithTheFigures_data()
+    {
+        QTest::addColumn<QList<SeriesItem>>("list");
+        QTest::addColumn<QStringList>("sessions");
+        QTest::addColumn<QList<SeriesItem>>("listAfter"); // empty: unchanged
+        QTest::addColumn<int>("seriesAttempts");
+        QTest::addColumn<int>("seriesMakes");
+        QTest::addColumn<int>("seriesRun");
+        const QList<SeriesItem> ab{{Drei, "A", 2}, {Drei, "B", 3}};
+        QTest::newRow("played in order") << ab << QStringList{"11|010", "01|111"} << QList<SeriesItem>{} << 10 << 7 << 4;
+        QTest::newRow("a design left the series")
+            << ab << QStringList{"11|010", "01|111"} << QList<SeriesItem>{{Drei, "A", 2}} << 10 << 7 << 4;
+        QTest::newRow("a design listed twice") << QList<SeriesItem>{{Drei, "A", 2}, {Drei, "A", 2}}
+                                               << QStringList{"11|01"} << QList<SeriesItem>{} << 4 << 3 << 2;
+        QTest::newRow("nothing played") << ab << QStringList{} << QList<SeriesItem>{} << 0 << 0 << 0;
+    }
+    void overviewAgreesWithTheFigures()
+    {
+        QFETCH(QList<SeriesItem>, list);
+        QFETCH(QStringList, sessions);
+        QFETCH(QList<SeriesItem>, listAfter);
+        QFETCH(int, seriesAttempts);
+        QFETCH(int, seriesMakes);
+        QFETCH(int, seriesRun);
+        PracticeLog log;
+        QVERIFY(log.open(freshPath()));
+        const qint64 series = *log.createSeries(QStringLiteral("R"), list);
+        // Design A is played in another series too: it counts for A, not for R.
+        const qint64 other = *log.createSeries(QStringLiteral("Andere"), items({"A"}, 3));
+        QVERIFY(play(log, other, QStringLiteral("100"), Now.addDays(-40)));
+        for (int i = 0; i < sessions.size(); ++i)
+            QVERIFY(play(log, series, sessions[i], Now.addDays(-20 + 10 * i)));
+        if (!listAfter.isEmpty())
+            QVERIFY(log.setSeriesItems(series, listAfter));
+        const std::optional<SeriesOverview> o = log.seriesOverview(series, Now);
+        QVERIFY(o);
+        const auto same = [](const Stats &a, const Stats &b) {
+            QCOMPARE(a.overall, b.overall);
+            QCOMPARE(a.last7, b.last7);
+            QCOMPARE(a.last30, b.last30);
+            QCOMPARE(a.longestRun, b.longestRun);
+            QCOMPARE(a.lastPracticed, b.lastPracticed);
+            QCOMPARE(a.daysSincePractice, b.daysSincePractice);
+            QCOMPARE(a.bestSession.has_value(), b.bestSession.has_value());
+            if (a.bestSession) {
+                QCOMPARE(a.bestSession->sessionId, b.bestSession->sessionId);
+                QCOMPARE(a.bestSession->tally, b.bestSession->tally);
+            }
+        };
+        same(o->stats, log.seriesStats(series, Now));
+        QCOMPARE(o->stats.overall, (Tally{seriesAttempts, seriesMakes}));
+        QCOMPARE(o->stats.longestRun, seriesRun);
+        QCOMPARE(o->designs.size(), o->series.items.size());
+        for (const DesignStats &d : o->designs)
+            same(d.stats, log.designStats(d.item.section, d.item.name, Now));
+    }
+
     // The last 7 and 30 days count back from now; the age of the last practice in calendar days.
     void recentWindows_data()
     {
@@ -428,6 +488,11 @@ private slots:
         r = log.importCsv(more);
         QCOMPARE(r.added, 1);
         QCOMPARE(log.csvText(), coach.csvText());
+        // An attempt from before the others, taken in last, is listed first.
+        const QString older = QStringLiteral("2025-03-13T08:00:00;'=Reihe;drei Banden;''Zitat;1;0;\n");
+        QCOMPARE(log.importCsv(PracticeLog::csvHeader() + QLatin1Char('\n') + older).added, 1);
+        QCOMPARE(log.csvText(), PracticeLog::csvHeader() + QLatin1Char('\n') + older
+                                    + coach.csvText().mid(PracticeLog::csvHeader().size() + 1));
     }
 
     // A copy that is not one, or lines that cannot be read: nothing or only those lines left out.

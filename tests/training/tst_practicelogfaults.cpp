@@ -14,6 +14,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <csignal>
+#include <cstdio>
 #include <functional>
 #include <sched.h>
 #include <sys/mount.h>
@@ -300,6 +301,13 @@ private slots:
         // Without a log, nothing is written either.
         QVERIFY(!log.createSeries(QStringLiteral("R"), {{Drei, QStringLiteral("A"), 1}}));
         QVERIFY(!log.recordAttempt(1, {0, Drei, QStringLiteral("A"), QString(), true, std::nullopt}, Now));
+        // The coach's copy refuses it too, on standard error, and leaves it alone.
+        FILE *out = std::tmpfile();
+        FILE *err = std::tmpfile();
+        QCOMPARE(exportTrainingCsv(path, out, err), 1);
+        QVERIFY(std::ftell(err) > 0);
+        std::fclose(out);
+        std::fclose(err);
         QCOMPARE(entries(folder), around);
         if (regular)
             QCOMPARE(readFile(path), before);
