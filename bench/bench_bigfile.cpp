@@ -1,7 +1,7 @@
 // A club's design file of 1,000, 10,000 and 100,000 designs, a quarter under each of the four
-// cushion counts, in Windows-1252 with German names and descriptions. Each name carries both
-// counts: "file" the designs in the file, and "listed" those under the count a click works on
-// (a quarter of the file) or "pasted" those a paste brings.
+// cushion counts (for BM_Delete also 100,000 under one), in Windows-1252 with German names and
+// descriptions. Each name carries both counts: "file" the designs in the file, and "listed"
+// those under the count a click works on or "pasted" those a paste brings.
 //
 //   BM_Floor / BM_ChooseCount / BM_ShowDesign / BM_Delete: a click's handler called directly
 //     in this process, then the window repainted at once (on Qt's offscreen platform when no
@@ -101,16 +101,17 @@ struct Window {
     karomat::Form1 *form = nullptr;
 };
 
-// One window per file size, on a file of that many designs.
-Window &window(int n)
+// One window per file size, on a file of that many designs: a quarter under each count, or
+// (oneCount) all of them under "drei Banden", the count the clicks work on.
+Window &window(int n, bool oneCount = false)
 {
     static QHash<int, Window *> windows;
-    Window *&w = windows[n];
+    Window *&w = windows[oneCount ? -n : n];
     if (!w) {
         w = new Window;
         w->program = w->dir.filePath(QStringLiteral("Karomat"));
         w->path = w->program + QStringLiteral(".ini");
-        write(w->path, designFile(n));
+        write(w->path, oneCount ? designFile(n, 2, n) : designFile(n));
         karomat::Services s;
         s.program = karomat::ProgramInfo::fromExecutable(w->program);
         s.dialogs = &w->dialogs;
@@ -173,7 +174,7 @@ void BM_ShowDesign(benchmark::State &state)
 
 void BM_Delete(benchmark::State &state)
 {
-    Window &w = window(int(state.range(0)));
+    Window &w = window(int(state.range(0)), state.range(1) == state.range(0));
     choose(*w.form, 2);
     shown(*w.form);
     karomat::DesignLibrary library(w.path);
@@ -335,6 +336,13 @@ void listed(benchmark::internal::Benchmark *b)
     b->ArgNames({"file", "listed"})->Unit(benchmark::kMillisecond);
 }
 
+// listed, and a club's file of 100,000 designs all under the one count.
+void listedAndOneCount(benchmark::internal::Benchmark *b)
+{
+    listed(b);
+    b->Args({100000, 100000});
+}
+
 void pasted(benchmark::internal::Benchmark *b)
 {
     for (int n : {1000, 10000, 100000})
@@ -347,7 +355,7 @@ void pasted(benchmark::internal::Benchmark *b)
 BENCHMARK(BM_Floor)->Apply(fileSizes);
 BENCHMARK(BM_ChooseCount)->Apply(listed);
 BENCHMARK(BM_ShowDesign)->Apply(listed);
-BENCHMARK(BM_Delete)->Apply(listed)->Iterations(10);
+BENCHMARK(BM_Delete)->Apply(listedAndOneCount)->Iterations(10);
 BENCHMARK(BM_FirstPasteQuestion)->Apply(pasted)->UseManualTime()->Iterations(5);
 BENCHMARK(BM_ReadFileOnce)->Apply(fileSizes);
 BENCHMARK(BM_ReadOneDesign)->Apply(fileSizes);

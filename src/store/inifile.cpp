@@ -223,38 +223,38 @@ private:
     QByteArray m_asciiKey;
 };
 
-// Where a section's copies and a key's lines in them lie.
-struct Places {
-    qsizetype firstHeader = -1;
-    qsizetype lastKeyOfFirstCopy = -1; // the header when the first copy holds no key
-    QList<qsizetype> keyLines;         // the key's lines in every copy, in file order
+// Where a section's copies and a key's lines in them lie, found in one pass over the file's
+// lines without keeping them: a single save or delete in a big file needs no list of its lines.
+struct LinePlaces {
+    std::optional<Line> firstHeader;
+    Line lastKeyOfFirstCopy; // the header when the first copy holds no key
+    QList<Line> keyLines;    // the key's lines in every copy, in file order
 };
 
-Places locate(const Parsed &p, const QString &section, const QString &key)
+LinePlaces locateLines(const QByteArray &file, Encoding encoding, const QString &section, const QString &key)
 {
-    const Name wantedSection(section, p.encoding);
-    const Name wantedKey(key, p.encoding);
-    Places places;
+    const Name wantedSection(section, encoding);
+    const Name wantedKey(key, encoding);
+    LinePlaces places;
     bool inSection = false;
     bool inFirstCopy = false;
-    for (qsizetype i = 0; i < p.lines.size(); ++i) {
-        const QByteArrayView line = p.text(i);
+    LineReader reader(file, encoding);
+    for (Line l; reader.next(l);) {
+        const QByteArrayView line = reader.text(l);
         if (const auto name = headerName(line)) {
             inSection = wantedSection.matches(*name);
-            inFirstCopy = inSection && places.firstHeader < 0;
-            if (inFirstCopy) {
-                places.firstHeader = i;
-                places.lastKeyOfFirstCopy = i;
-            }
+            inFirstCopy = inSection && !places.firstHeader;
+            if (inFirstCopy)
+                places.firstHeader = places.lastKeyOfFirstCopy = l;
             continue;
         }
         if (!inSection)
             continue;
         if (const auto k = keyOf(line)) {
             if (inFirstCopy)
-                places.lastKeyOfFirstCopy = i;
+                places.lastKeyOfFirstCopy = l;
             if (wantedKey.matches(*k))
-                places.keyLines.append(i);
+                places.keyLines.append(l);
         }
     }
     return places;
@@ -363,23 +363,24 @@ QList<std::optional<QString>> readValues(const QByteArray &file, const QString &
 
 Pieces writeValuePieces(const QByteArray &file, const QString &section, const QString &key, const QString &value)
 {
-    const Parsed p = parse(file);
-    const Places places = locate(p, section, key);
-    const QByteArray newLine = keyLine(key, value, p.encoding);
+    const Encoding encoding = detectEncoding(file);
+    const LinePlaces places = locateLines(file, encoding, section, key);
     const auto slice = [&](qsizetype from, qsizetype to) { return QByteArray::fromRawData(file.constData() + from, to - from); };
 
     if (!places.keyLines.isEmpty()) {
         // The stored key keeps its spelling; only the value changes.
-        const Line &l = p.lines[places.keyLines.first()];
-        const QByteArrayView old = p.text(places.keyLines.first());
-        return {slice(0, l.start + old.indexOf('=') + 1), encode(value, p.encoding) + CrLf.toByteArray(),
+        const Line &l = places.keyLines.first();
+        const QByteArrayView old(file.constData() + l.start, l.length);
+        return {slice(0, l.start + old.indexOf('=') + 1), encode(value, encoding) + CrLf.toByteArray(),
                 slice(l.next(), file.size())};
     }
-    if (places.firstHeader >= 0) {
-        const Line &after = p.lines[places.lastKeyOfFirstCopy];
+    const QByteArray newLine = keyLine(key, value, encoding);
+    if (places.firstHeader) {
+        const Line &after = places.lastKeyOfFirstCopy;
         return {slice(0, after.next()), (after.endLength == 0 ? CrLf.toByteArray() : QByteArray()) + newLine,
                 slice(after.next(), file.size())};
     }
+    const Parsed p = parse(file);
     QByteArray tail;
     if (!p.lines.isEmpty()) {
         const QByteArrayView bytes(file);
@@ -654,15 +655,14 @@ QByteArray writeValues(const QByteArray &file, const QList<Entry> &entries)
 
 std::optional<Pieces> deleteKeyPieces(const QByteArray &file, const QString &section, const QString &key)
 {
-    const Parsed p = parse(file);
-    const Places places = locate(p, section, key);
+    const LinePlaces places = locateLines(file, detectEncoding(file), section, key);
     if (places.keyLines.isEmpty())
         return std::nullopt;
     Pieces pieces;
     qsizetype from = 0;
-    for (qsizetype k : places.keyLines) {
-        pieces.append(QByteArray::fromRawData(file.constData() + from, p.lines[k].start - from));
-        from = p.lines[k].next();
+    for (const Line &k : places.keyLines) {
+        pieces.append(QByteArray::fromRawData(file.constData() + from, k.start - from));
+        from = k.next();
     }
     pieces.append(QByteArray::fromRawData(file.constData() + from, file.size() - from));
     return pieces;
