@@ -2,7 +2,7 @@
 // main window lists, changed and deleted with the keys; a series played with Space, +, -,
 // Backspace and Esc, each attempt in the log as the key is pressed; a failed commit said at once
 // and not counted; and where the window goes beside the main window.
-#include "base/dialogs.h"
+#include "support/fakedialogs.h"
 #include "training/trainingwindow.h"
 
 #include <QLabel>
@@ -19,24 +19,9 @@
 #include <sys/resource.h>
 
 using namespace karomat;
+using karomat::test::FakeDialogs;
 
 namespace {
-
-struct FakeDialogs : Dialogs {
-    QStringList notices, plains, questions;
-    std::deque<bool> answers; // No once they run out
-    void notice(const QString &t) override { notices << t; }
-    void plain(const QString &t) override { plains << t; }
-    bool ask(const QString &t) override
-    {
-        questions << t;
-        if (answers.empty())
-            return false;
-        const bool a = answers.front();
-        answers.pop_front();
-        return a;
-    }
-};
 
 const QString Two = QStringLiteral("zwei Banden");
 
