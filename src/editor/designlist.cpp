@@ -23,12 +23,8 @@ DesignList::DesignList(QWidget *parent) : QListView(parent), m_names(new QString
 
 void DesignList::addNames(const QStringList &names)
 {
-    if (names.isEmpty())
-        return;
-    const int before = count();
-    m_names->setStringList(inListOrder(m_names->stringList() + names));
-    if (before > 0)
-        emit currentRowChanged(-1); // as emptying the list and filling it anew
+    if (!names.isEmpty())
+        showOrdered(inListOrder(m_names->stringList() + names));
 }
 
 void DesignList::showOrdered(const QStringList &names)
@@ -36,7 +32,7 @@ void DesignList::showOrdered(const QStringList &names)
     const int before = count();
     m_names->setStringList(names);
     if (before > 0)
-        emit currentRowChanged(-1);
+        emit currentRowChanged(-1); // as emptying the list and filling it anew
 }
 
 void DesignList::clear()

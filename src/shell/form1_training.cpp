@@ -1,8 +1,6 @@
 // The training window's share of the main window: F7 opens it, and it is told what the design
 // list holds and has a design shown on the table the way a double-click on the list shows it.
 #include "shell/form1.h"
-#include "store/designfile.h"
-#include "store/inifile.h"
 
 #include <QComboBox>
 #include <QScreen>
@@ -39,23 +37,11 @@ bool Form1::showListedDesign(const QString &section, const QString &name)
 
 QStringList Form1::storedRecords(const QList<SeriesItem> &designs) const
 {
-    QStringList records(designs.size());
-    const files::ReadResult file = modIniFile::ReadDesignFile(m_designs.path());
-    if (!file.ok())
-        return records;
-    // One pass over the file a cushion count.
-    QMap<QString, QList<qsizetype>> bySection;
-    for (qsizetype i = 0; i < designs.size(); ++i)
-        bySection[designs[i].section] << i;
-    for (auto it = bySection.cbegin(); it != bySection.cend(); ++it) {
-        QStringList names;
-        for (qsizetype i : it.value())
-            names << designs[i].name;
-        const QList<std::optional<QString>> values = ini::readValues(file.bytes, it.key(), names);
-        for (qsizetype k = 0; k < names.size(); ++k)
-            records[it.value()[k]] = values[k].value_or(QString());
-    }
-    return records;
+    QList<std::pair<QString, QString>> named;
+    named.reserve(designs.size());
+    for (const SeriesItem &d : designs)
+        named.append({d.section, d.name});
+    return m_designs.records(named);
 }
 
 void Form1::OpenTraining()

@@ -4,6 +4,7 @@
 #include "store/listorder.h"
 
 #include <QHash>
+#include <QMap>
 
 namespace karomat {
 
@@ -113,6 +114,27 @@ QList<StoredDesign> DesignLibrary::designsFor(const QString &section, const QStr
         }
     }
     return designs;
+}
+
+QStringList DesignLibrary::records(const QList<std::pair<QString, QString>> &designs) const
+{
+    QStringList records(designs.size());
+    const files::ReadResult file = modIniFile::ReadDesignFile(m_path);
+    if (!file.ok())
+        return records;
+    // One pass over the file a cushion count.
+    QMap<QString, QList<qsizetype>> bySection;
+    for (qsizetype i = 0; i < designs.size(); ++i)
+        bySection[designs[i].first] << i;
+    for (auto it = bySection.cbegin(); it != bySection.cend(); ++it) {
+        QStringList names;
+        for (qsizetype i : it.value())
+            names << designs[i].second;
+        const QList<std::optional<QString>> values = ini::readValues(file.bytes, it.key(), names);
+        for (qsizetype k = 0; k < names.size(); ++k)
+            records[it.value()[k]] = values[k].value_or(QString());
+    }
+    return records;
 }
 
 MergePlan DesignLibrary::planMerge(const QString &text) const

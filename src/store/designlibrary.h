@@ -9,6 +9,7 @@
 #include <QString>
 #include <functional>
 #include <optional>
+#include <utility>
 
 namespace karomat {
 
@@ -76,6 +77,9 @@ public:
     // (all four, one after the other, when section is ""), or the one named. A design too long
     // to be read is there too, marked, so that it can be named as left out.
     QList<StoredDesign> designsFor(const QString &section, const QString &name = QString()) const;
+    // The records of the designs named by cushion count and name, in their order, read in one
+    // go; "" where the file holds none.
+    QStringList records(const QList<std::pair<QString, QString>> &designs) const;
 
     // Reads the text and checks it against the file.
     MergePlan planMerge(const QString &text) const;

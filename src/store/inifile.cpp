@@ -1,17 +1,16 @@
 #include "store/inifile.h"
 
 #include "store/cp1252.h"
+#include "store/halves.h"
 
 #include <QHash>
 #include <QSet>
 #include <QList>
 #include <QStringDecoder>
 #include <QStringEncoder>
-#include <QThread>
 #include <algorithm>
 #include <array>
 #include <cstring>
-#include <future>
 #include <vector>
 
 namespace karomat::ini {
@@ -695,16 +694,10 @@ QStringList listKeys(const QByteArray &file, const QString &header)
     // A long list is decoded in two halves at once, as it is ordered.
     QStringList keys(qsizetype(found.size()));
     QString *const out = keys.data(); // each half writes its own names
-    const auto decodeRange = [&](std::size_t from, std::size_t to) {
-        for (std::size_t i = from; i < to; ++i)
-            out[i] = decode(found[i], encoding);
-    };
-    constexpr std::size_t HalvesFrom = 20000;
-    const std::size_t half = found.size() >= HalvesFrom && QThread::idealThreadCount() > 1 ? found.size() / 2 : found.size();
-    auto second = std::async(half < found.size() ? std::launch::async : std::launch::deferred,
-                             [&] { decodeRange(half, found.size()); });
-    decodeRange(0, half);
-    second.get();
+    inTwoHalves(qsizetype(found.size()), [&](int, qsizetype from, qsizetype to) {
+        for (qsizetype i = from; i < to; ++i)
+            out[i] = decode(found[std::size_t(i)], encoding);
+    });
     return keys;
 }
 

@@ -1,10 +1,10 @@
 #include "store/listorder.h"
 
+#include "store/halves.h"
+
 #include <QCollator>
 #include <QLocale>
-#include <QThread>
 #include <algorithm>
-#include <future>
 #include <iterator>
 #include <optional>
 #include <cstring>
@@ -143,18 +143,13 @@ std::vector<Entry> ordered(const QStringList &names, qsizetype from, qsizetype t
 
 QStringList inListOrder(QStringList names)
 {
-    // A long list is keyed and sorted in two halves at once, then merged: a club's list of
-    // 100,000 names takes about half as long on two cores.
-    constexpr qsizetype HalvesFrom = 20000;
-    const qsizetype half = names.size() >= HalvesFrom && QThread::idealThreadCount() > 1 ? names.size() / 2 : names.size();
-    std::string firstKeys, secondKeys;
-    auto second = std::async(half < names.size() ? std::launch::async : std::launch::deferred,
-                             [&] { return ordered(names, half, names.size(), secondKeys); });
-    const std::vector<Entry> first = ordered(names, 0, half, firstKeys);
-    const std::vector<Entry> rest = second.get();
+    // A long list is keyed and sorted in two halves at once, then merged.
+    std::string keys[2];
+    std::vector<Entry> parts[2];
+    inTwoHalves(names.size(), [&](int half, qsizetype from, qsizetype to) { parts[half] = ordered(names, from, to, keys[half]); });
     std::vector<Entry> entries;
     entries.reserve(std::size_t(names.size()));
-    std::merge(first.begin(), first.end(), rest.begin(), rest.end(), std::back_inserter(entries), Order(names));
+    std::merge(parts[0].begin(), parts[0].end(), parts[1].begin(), parts[1].end(), std::back_inserter(entries), Order(names));
     QStringList sorted;
     sorted.reserve(names.size());
     for (const Entry &e : entries)
