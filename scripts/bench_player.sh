@@ -208,16 +208,19 @@ measure_start() {
   done
 }
 
+# A row of the report: Karomat's figures for KEY at SCALE, the bare window's, and their ratio.
+against_bare() { # LABEL KEY SCALE
+  line "%-34s %-24s %-24s %s" "$1" "$(summary 1 <"$(fig "$2.karomat.$3")")" \
+    "$(summary 1 <"$(fig "$2.bare.$3")")" "$(ratio "$(fig "$2.karomat.$3")" "$(fig "$2.bare.$3")")"
+}
+
 report_start() {
   line "%s" ""
   line "%-34s %-24s %-24s %s" "START-UP (ms, MiB)" "Karomat" "bare window" "Karomat / bare"
   for s in $scales; do
-    line "%-34s %-24s %-24s %s" "first drawing, scale $s" "$(summary 1 <"$(fig start.karomat.$s)")" \
-      "$(summary 1 <"$(fig start.bare.$s)")" "$(ratio "$(fig start.karomat.$s)" "$(fig start.bare.$s)")"
-    line "%-34s %-24s %-24s %s" "last drawing of the start, scale $s" "$(summary 1 <"$(fig drawn.karomat.$s)")" \
-      "$(summary 1 <"$(fig drawn.bare.$s)")" "$(ratio "$(fig drawn.karomat.$s)" "$(fig drawn.bare.$s)")"
-    line "%-34s %-24s %-24s %s" "resident memory 2 s later, scale $s" "$(summary 1 <"$(fig rss.karomat.$s)")" \
-      "$(summary 1 <"$(fig rss.bare.$s)")" "$(ratio "$(fig rss.karomat.$s)" "$(fig rss.bare.$s)")"
+    against_bare "first drawing, scale $s" start "$s"
+    against_bare "last drawing of the start, scale $s" drawn "$s"
+    against_bare "resident memory 2 s later, scale $s" rss "$s"
   done
 }
 
@@ -260,8 +263,7 @@ report_overlay() {
   line "%s" ""
   line "%-34s %-24s %-24s %s" "POINTER MOVES (CPU µs a move)" "Karomat, protractor on" "bare window" "Karomat / bare"
   for s in $scales; do
-    line "%-34s %-24s %-24s %s" "1,000 moves a second, scale $s" "$(summary 1 <"$(fig move.karomat.$s)")" \
-      "$(summary 1 <"$(fig move.bare.$s)")" "$(ratio "$(fig move.karomat.$s)" "$(fig move.bare.$s)")"
+    against_bare "1,000 moves a second, scale $s" move "$s"
     line "%-34s %-24s %-24s" "  damage reports in $moves moves" "$(summary 0 <"$(fig frames.karomat.$s)")" \
       "$(summary 0 <"$(fig frames.bare.$s)")"
   done
