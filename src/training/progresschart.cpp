@@ -244,7 +244,7 @@ QFont chartFont(double pxPerMm, double mm)
     return font;
 }
 
-double pointRadiusMm(int attempts) { return std::clamp(0.45 + 0.13 * std::sqrt(double(std::max(attempts, 0))), 0.6, 2.2); }
+double pointRadiusMm(int attempts) { return std::clamp(0.7 + 0.16 * std::sqrt(double(std::max(attempts, 0))), 0.8, 2.5); }
 
 QString valueText(ChartKind kind, double value)
 {
