@@ -4,6 +4,9 @@
 
 #include <QFont>
 #include <QFontMetricsF>
+#include <QHash>
+#include <QImage>
+#include <QPaintEngine>
 #include <QLocale>
 #include <QPaintDevice>
 #include <QPainter>
@@ -178,6 +181,8 @@ TimeScale timeScale(const QDateTime &from, const QDateTime &to, double axisWidth
     for (const Choice &c : choices) {
         const double unitMs = c.unit == TimeUnit::Day ? DayMs : c.unit == TimeUnit::Week ? 7.0 * DayMs : 30.44 * DayMs;
         const double spacing = axisWidth * unitMs * c.step / spanMs;
+        if (spanMs / (unitMs * c.step) > MaxTicks + 1) // far too many: not even made
+            continue;
         QList<TimeTick> ticks = ticksOf(c);
         if (ticks.size() > MaxTicks)
             continue;
@@ -244,7 +249,7 @@ QFont chartFont(double pxPerMm, double mm)
     return font;
 }
 
-double pointRadiusMm(int attempts) { return std::clamp(0.7 + 0.16 * std::sqrt(double(std::max(attempts, 0))), 0.8, 2.5); }
+double pointRadiusMm(int attempts) { return std::clamp(0.6 + 0.12 * std::sqrt(double(std::max(attempts, 0))), 0.7, 2.0); }
 
 QString valueText(ChartKind kind, double value)
 {
@@ -499,7 +504,41 @@ void paintChart(QPainter &painter, const QRectF &rect, const ChartData &data, do
             painter.drawText(l.timeLabels[label++], Qt::AlignLeft | Qt::AlignVCenter, t.sub);
         }
 
-    // The moving figure over the last five sessions.
+    // The sessions: a white rim keeps neighbours apart.
+    const double rim = lineWidth(0.15, u, scale);
+    const auto point = [&](QPainter &on, const QPointF &centre, double radius) {
+        on.setPen(Qt::NoPen);
+        on.setBrush(Qt::white);
+        on.drawEllipse(centre, radius + rim, radius + rim);
+        on.setBrush(dots);
+        on.drawEllipse(centre, radius, radius);
+    };
+    // Into pixels (a window, a PNG) each size of point is drawn once and copied: a thousand
+    // sessions drawn one by one took longer than the chart may. A printer gets each drawn.
+    const bool pixels = painter.paintEngine() && painter.paintEngine()->type() == QPaintEngine::Raster
+                        && painter.worldTransform().type() <= QTransform::TxTranslate;
+    QHash<qint64, QImage> sprites;
+    for (qsizetype i = 0; i < l.centres.size(); ++i) {
+        if (!pixels) {
+            point(painter, l.centres[i], l.radii[i]);
+            continue;
+        }
+        const double half = std::ceil((l.radii[i] + rim) * scale + 1) / scale;
+        QImage &sprite = sprites[std::llround(l.radii[i] * scale * 8)];
+        if (sprite.isNull()) {
+            sprite = QImage(QSize(1, 1) * int(std::lround(2 * half * scale)), QImage::Format_ARGB32_Premultiplied);
+            sprite.setDevicePixelRatio(scale);
+            sprite.fill(Qt::transparent);
+            QPainter s(&sprite);
+            s.setRenderHint(QPainter::Antialiasing, true);
+            point(s, QPointF(half, half), l.radii[i]);
+        }
+        // On the device pixel nearest to where the point belongs.
+        const QPointF corner = l.centres[i] - QPointF(half, half);
+        painter.drawImage(QPointF(std::round(corner.x() * scale) / scale, std::round(corner.y() * scale) / scale), sprite);
+    }
+
+    // The moving figure over the last five sessions, over the points so that none hides it.
     const QList<double> moving = movingValues(data.points);
     if (moving.size() > 1) {
         QPainterPath path;
@@ -511,15 +550,9 @@ void paintChart(QPainter &painter, const QRectF &rect, const ChartData &data, do
                 path.lineTo(p);
         }
         painter.setBrush(Qt::NoBrush);
-        painter.setPen(QPen(Qt::black, lineWidth(0.5, u, scale), Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+        painter.setPen(QPen(Qt::black, lineWidth(0.5, u, scale), Qt::SolidLine, Qt::FlatCap, Qt::BevelJoin));
         painter.drawPath(path);
     }
-
-    // The sessions: a white rim keeps neighbours apart.
-    painter.setPen(QPen(Qt::white, lineWidth(0.15, u, scale)));
-    painter.setBrush(dots);
-    for (qsizetype i = 0; i < l.centres.size(); ++i)
-        painter.drawEllipse(l.centres[i], l.radii[i], l.radii[i]);
 
     if (data.best && *data.best >= 0 && *data.best < l.centres.size()) {
         const int b = *data.best;

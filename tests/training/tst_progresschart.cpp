@@ -410,7 +410,7 @@ private slots:
         QVERIFY(pointRadiusMm(1) < pointRadiusMm(10));
         QVERIFY(pointRadiusMm(10) < pointRadiusMm(50));
         QVERIFY(pointRadiusMm(50) < pointRadiusMm(100));
-        QVERIFY(pointRadiusMm(100000) <= 2.5);
+        QVERIFY(pointRadiusMm(100000) <= 2.0);
     }
 
     // ---- drawing ----
