@@ -399,7 +399,10 @@ ChartLayout chartLayout(const ChartData &data, const QRectF &rect, double pxPerM
     if (data.best && *data.best >= 0 && *data.best < l.centres.size()) {
         const QPointF c = l.centres[*data.best];
         const double rad = l.radii[*data.best] + 0.8 * u;
-        const double w = fm.horizontalAdvance(bestText(data));
+        l.bestLabelText = bestText(data);
+        if (fm.horizontalAdvance(l.bestLabelText) > l.plot.width() - 0.5 * u)
+            l.bestLabelText = valueText(data.kind, data.points[*data.best].value);
+        const double w = fm.horizontalAdvance(l.bestLabelText);
         QRectF r(c.x() - w / 2, c.y() - rad - 0.5 * u - line, w, line);
         if (r.top() < l.plot.top())
             r.moveTop(c.y() + rad + 0.5 * u); // below the point instead
@@ -564,7 +567,7 @@ void paintChart(QPainter &painter, const QRectF &rect, const ChartData &data, do
         painter.setBrush(QColor(255, 255, 255, 220));
         painter.drawRect(l.bestLabel.adjusted(-0.5 * u, 0, 0.5 * u, 0));
         painter.setPen(ink);
-        painter.drawText(l.bestLabel, Qt::AlignCenter, bestText(data));
+        painter.drawText(l.bestLabel, Qt::AlignCenter, l.bestLabelText);
     }
     painter.restore();
 }

@@ -918,6 +918,10 @@ void TrainingWindow::buildChart()
         showChart();
     });
     connect(designTable, &QTableWidget::currentCellChanged, this, [this] { showChart(); });
+    connect(bottomTabs, &QTabWidget::currentChanged, this, [this] {
+        if (m_chartStale)
+            showChart();
+    });
 
     auto *save = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_E), this);
     connect(save, &QShortcut::activated, this, [this] {
@@ -930,6 +934,14 @@ void TrainingWindow::showChart()
 {
     if (!chartView)
         return;
+    m_chartStale = true;
+    if (bottomTabs->currentWidget() == chartView)
+        readChart();
+}
+
+void TrainingWindow::readChart()
+{
+    m_chartStale = false;
     const std::optional<Series> series = currentSeries();
     const int row = designRow();
     const QDateTime now = m_seams.now();
@@ -947,6 +959,8 @@ void TrainingWindow::showChart()
 
 void TrainingWindow::saveChart()
 {
+    if (m_chartStale)
+        readChart();
     const QString suggested = chartFileName(chartView->data().title);
     QString path;
     if (m_seams.chartPath) {

@@ -155,12 +155,16 @@ public:
     QTabWidget *bottomTabs = nullptr;
     ChartView *chartView = nullptr;
     bool chartOfDesign() const { return m_chartOfDesign; }
-    void showChart(); // afresh from the log
+    // Afresh from the log: at once while the tab is shown, else when it is (the overview is
+    // redone after every change; the chart is looked at now and then).
+    void showChart();
     void saveChart(); // Ctrl+E: as a PNG where the player says
 
 private:
     void buildChart();
+    void readChart();
     bool m_chartOfDesign = false;
+    bool m_chartStale = true;
 };
 
 } // namespace karomat

@@ -74,6 +74,7 @@ struct Bench {
         if (!QTest::qWaitForWindowExposed(window.get()))
             qFatal("window not shown");
         window->activateWindow();
+        window->bottomTabs->setCurrentWidget(window->chartView);
     }
     TrainingWindow &w() { return *window; }
     const ChartData &chart() { return w().chartView->data(); }
@@ -133,6 +134,21 @@ private slots:
         QCOMPARE(b.attemptsCharted(), (QList<int>{5, 5, 5, 5}));
         QCOMPARE(b.chart().points.last().value, 1.0);
         QCOMPARE(b.chart().best, 3);
+    }
+
+    void readOnlyWhenShown()
+    {
+        Bench b;
+        b.w().bottomTabs->setCurrentWidget(b.w().designTable);
+        b.w().seriesList->setCurrentRow(1);
+        QCOMPARE(b.chart().title, QStringLiteral("Reihe „Abend“")); // not read while unseen
+        b.w().bottomTabs->setCurrentWidget(b.w().chartView);
+        QCOMPARE(b.chart().title, QStringLiteral("Reihe „Morgen“"));
+        // Ctrl+E from the table's tab saves what the chart would show.
+        b.w().bottomTabs->setCurrentWidget(b.w().designTable);
+        b.w().designTable->setFocus();
+        QTest::keyClick(b.w().designTable, Qt::Key_E, Qt::ControlModifier);
+        QCOMPARE(b.suggested, QStringList{QStringLiteral("Verlauf Design Faq (zwei Banden).png")});
     }
 
     void emptyLogSaysNothingPlayed()

@@ -340,7 +340,7 @@ private slots:
         QTest::addColumn<QList<ChartPoint>>("points");
         QTest::addColumn<QSizeF>("size");
         QTest::addColumn<double>("pxPerMm");
-        const QSizeF window(660, 230), small(320, 150), page(170 * 600 / 25.4, 80 * 600 / 25.4);
+        const QSizeF window(660, 230), small(320, 150), narrow(150, 150), page(170 * 600 / 25.4, 80 * 600 / 25.4);
         const auto year = [] {
             QList<ChartPoint> p;
             for (int d = -365; d <= 0; d += 9)
@@ -355,6 +355,7 @@ private slots:
             QTest::addRow("%s, window", name) << points << window << ScreenPxPerMm;
             QTest::addRow("%s, small", name) << points << small << ScreenPxPerMm;
             QTest::addRow("%s, printed at 600 dpi", name) << points << page << 600 / 25.4;
+            QTest::addRow("%s, narrow", name) << points << narrow << ScreenPxPerMm;
         }
     }
     void layoutStaysInsideAndApart()
@@ -398,6 +399,10 @@ private slots:
         }
         QVERIFY(data.best);
         QVERIFY(l.plot.contains(l.bestLabel));
+        // Beside the best point's ring, not over it.
+        const double ring = l.radii[*data.best] + 0.8 * pxPerMm;
+        const QPointF best = l.centres[*data.best];
+        QVERIFY(!l.bestLabel.intersects(QRectF(best - QPointF(ring, ring), best + QPointF(ring, ring))));
         // The band ends where now is on the axis and is 30 days wide (or reaches the axis' start).
         QVERIFY(!l.band.isEmpty());
         QCOMPARE(l.band.right(), xOf(Now, l.time.from, l.time.to, l.plot.left(), l.plot.right()));
@@ -418,18 +423,21 @@ private slots:
     void drawnInsideItsRectAtEveryRatio_data()
     {
         QTest::addColumn<double>("ratio");
-        QTest::newRow("1") << 1.0;
-        QTest::newRow("1.5") << 1.5;
-        QTest::newRow("2") << 2.0;
+        QTest::addColumn<QRectF>("rect");
+        QTest::newRow("1") << 1.0 << QRectF(10, 10, 580, 220);
+        QTest::newRow("1.5") << 1.5 << QRectF(10, 10, 580, 220);
+        QTest::newRow("2") << 2.0 << QRectF(10, 10, 580, 220);
+        // Too small for what it must say: cut off at its edges, never drawn beyond them.
+        QTest::newRow("too small") << 1.0 << QRectF(100, 100, 90, 60);
     }
     void drawnInsideItsRectAtEveryRatio()
     {
         QFETCH(double, ratio);
+        QFETCH(QRectF, rect);
         const QSize logical(600, 240);
         QImage image(logical * ratio, QImage::Format_ARGB32_Premultiplied);
         image.setDevicePixelRatio(ratio);
         image.fill(QColor(0, 255, 0));
-        const QRectF rect(10, 10, 580, 220);
         // Figures at most 60 %, so that the top grid line is crossed by nothing.
         const ChartData data = chartDataOf({{1, Now.addDays(-60), {10, 3}}, {2, Now.addDays(-20), {20, 12}}, {3, Now, {10, 5}}},
                                            ChartKind::Rate, QStringLiteral("Reihe"), Now);
@@ -449,8 +457,10 @@ private slots:
                     QVERIFY2(isGreen, qPrintable(QStringLiteral("drawn outside at %1,%2").arg(x).arg(y)));
                 dark += qGray(c) < 100;
             }
-        QCOMPARE(green, 0);     // white behind everything
-        QVERIFY(dark > 500);   // and something drawn on it
+        QCOMPARE(green, 0); // white behind everything
+        QVERIFY(dark > 50); // and something drawn on it
+        if (rect.width() < 200)
+            return;
 
         // The 100 % grid line lies on whole device pixels: the rows it covers are all the grid's
         // grey, none a lighter blend.
