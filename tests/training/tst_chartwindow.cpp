@@ -78,6 +78,14 @@ struct Bench {
     }
     TrainingWindow &w() { return *window; }
     const ChartData &chart() { return w().chartView->data(); }
+    // A design chosen in the table's tab, then the chart's tab turned to, as a player does.
+    void chooseDesign(int row)
+    {
+        w().bottomTabs->setCurrentWidget(w().designTable);
+        w().designTable->setFocus();
+        w().designTable->setCurrentCell(row, 0);
+        w().bottomTabs->setCurrentWidget(w().chartView);
+    }
     QList<int> attemptsCharted()
     {
         QList<int> a;
@@ -102,12 +110,11 @@ private slots:
         QCOMPARE(b.chart().now, b.now);
 
         // The design table turned to: its chosen design, in all series.
-        b.w().designTable->setFocus();
-        b.w().designTable->setCurrentCell(1, 0);
+        b.chooseDesign(1);
         QVERIFY(b.w().chartOfDesign());
         QCOMPARE(b.chart().title, QStringLiteral("Design „Faq“ (zwei Banden)"));
         QCOMPARE(b.attemptsCharted(), (QList<int>{2, 2, 4, 2}));
-        b.w().designTable->setCurrentCell(0, 0);
+        b.chooseDesign(0);
         QCOMPARE(b.chart().title, QStringLiteral("Design „Ecke“ (zwei Banden)"));
         QCOMPARE(b.attemptsCharted(), (QList<int>{3, 3, 3}));
 
@@ -240,9 +247,8 @@ private slots:
     void designChartSuggestsItsName()
     {
         Bench b;
-        b.w().designTable->setFocus();
-        b.w().designTable->setCurrentCell(1, 0);
-        QTest::keyClick(b.w().designTable, Qt::Key_E, Qt::ControlModifier);
+        b.chooseDesign(1);
+        QTest::keyClick(b.w().bottomTabs, Qt::Key_E, Qt::ControlModifier);
         QCOMPARE(b.suggested, QStringList{QStringLiteral("Verlauf Design Faq (zwei Banden).png")});
     }
 };
