@@ -341,6 +341,7 @@ ChartLayout chartLayout(const ChartData &data, const QRectF &rect, double pxPerM
     // Time labels centred under their ticks, kept inside the rect; a label that would touch the
     // one before is left out (the tick stays).
     QList<QRectF> labels, subs;
+    QRectF lastKept;
     const double labelTop = l.plot.bottom() + tickLength;
     const double gap = 1.0 * u;
     for (TimeTick &t : l.time.ticks) {
@@ -348,11 +349,12 @@ ChartLayout chartLayout(const ChartData &data, const QRectF &rect, double pxPerM
         const double w = fm.horizontalAdvance(t.label);
         QRectF r(x - w / 2, labelTop, w, line);
         r.moveLeft(std::clamp(r.left(), rect.left(), rect.right() - w));
-        if (!labels.isEmpty() && r.left() < labels.last().right() + gap) {
+        if (!lastKept.isNull() && r.left() < lastKept.right() + gap) {
             t.label.clear();
             labels.append(QRectF());
         } else {
             labels.append(r);
+            lastKept = r;
         }
     }
     // The year under the first tick and where it changes, starting at its tick; a later one
@@ -403,12 +405,29 @@ ChartLayout chartLayout(const ChartData &data, const QRectF &rect, double pxPerM
         if (fm.horizontalAdvance(l.bestLabelText) > l.plot.width() - 0.5 * u)
             l.bestLabelText = valueText(data.kind, data.points[*data.best].value);
         const double w = fm.horizontalAdvance(l.bestLabelText);
-        QRectF r(c.x() - w / 2, c.y() - rad - 0.5 * u - line, w, line);
-        if (r.top() < l.plot.top())
-            r.moveTop(c.y() + rad + 0.5 * u); // below the point instead
-        r.moveLeft(std::clamp(r.left(), l.plot.left() + 0.5 * u, l.plot.right() - w));
-        r.moveTop(std::clamp(r.top(), l.plot.top(), l.plot.bottom() - line));
-        l.bestLabel = r;
+        // Above the point, else below, else beside it: the first that, moved into the plot, stays
+        // clear of the ring.
+        const QRectF ring(c - QPointF(rad, rad), c + QPointF(rad, rad));
+        const double clear = 0.5 * u;
+        const QRectF places[] = {
+            QRectF(c.x() - w / 2, ring.top() - clear - line, w, line),
+            QRectF(c.x() - w / 2, ring.bottom() + clear, w, line),
+            QRectF(ring.right() + clear, c.y() - line / 2, w, line),
+            QRectF(ring.left() - clear - w, c.y() - line / 2, w, line),
+        };
+        const auto inPlot = [&](QRectF r) {
+            r.moveLeft(std::clamp(r.left(), l.plot.left() + 0.5 * u, std::max(l.plot.left() + 0.5 * u, l.plot.right() - w)));
+            r.moveTop(std::clamp(r.top(), l.plot.top(), std::max(l.plot.top(), l.plot.bottom() - line)));
+            return r;
+        };
+        // None in a plot too small for it: the ring alone marks the best.
+        for (const QRectF &place : places) {
+            const QRectF r = inPlot(place);
+            if (!r.intersects(ring)) {
+                l.bestLabel = r;
+                break;
+            }
+        }
     }
     return l;
 }
@@ -563,11 +582,13 @@ void paintChart(QPainter &painter, const QRectF &rect, const ChartData &data, do
         painter.setPen(QPen(Qt::black, lineWidth(0.3, u, scale)));
         painter.drawEllipse(l.centres[b], l.radii[b] + 0.8 * u, l.radii[b] + 0.8 * u);
         // On white, readable over the line and the other points.
-        painter.setPen(Qt::NoPen);
-        painter.setBrush(QColor(255, 255, 255, 220));
-        painter.drawRect(l.bestLabel.adjusted(-0.5 * u, 0, 0.5 * u, 0));
-        painter.setPen(ink);
-        painter.drawText(l.bestLabel, Qt::AlignCenter, l.bestLabelText);
+        if (!l.bestLabel.isEmpty()) {
+            painter.setPen(Qt::NoPen);
+            painter.setBrush(QColor(255, 255, 255, 220));
+            painter.drawRect(l.bestLabel.adjusted(-0.5 * u, 0, 0.5 * u, 0));
+            painter.setPen(ink);
+            painter.drawText(l.bestLabel, Qt::AlignCenter, l.bestLabelText);
+        }
     }
     painter.restore();
 }

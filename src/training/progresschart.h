@@ -110,7 +110,7 @@ struct ChartLayout {
     ValueScale values;
     QList<QRectF> timeLabels; // one per tick, then one per non-empty sub, in that order
     QList<QRectF> valueLabels;
-    QRectF bestLabel;         // empty without a best
+    QRectF bestLabel;         // empty without a best, or where the plot has no room for it
     QString bestLabelText;    // bestText, or only the value where the plot is too narrow for it
     QRectF band;              // the last 30 days within the plot; empty when off the axis
     // The legend's entries, each a symbol and its text: the points, the line and (when on the

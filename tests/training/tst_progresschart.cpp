@@ -226,6 +226,10 @@ private slots:
                                      << "2025";
         QTest::newRow("a week, narrow") << QDate(2025, 3, 7) << QDate(2025, 3, 15) << 200.0 << U(TimeUnit::Day) << 2
                                         << QStringList{"7.3.", "9.3.", "11.3.", "13.3.", "15.3."} << "2025";
+        // Each day would fit, but with no room between the labels.
+        QTest::newRow("a week, too narrow for each day")
+            << QDate(2025, 3, 7) << QDate(2025, 3, 15) << 260.0 << U(TimeUnit::Day) << 2
+            << QStringList{"7.3.", "9.3.", "11.3.", "13.3.", "15.3."} << "2025";
         QTest::newRow("a year") << QDate(2024, 3, 14) << QDate(2025, 3, 15) << 400.0 << U(TimeUnit::Month) << 2
                                 << QStringList{"Mai", "Juli", "Sept.", "Nov.", "Jan.", "März"} << "2024";
         QTest::newRow("a year, wide")
@@ -349,7 +353,10 @@ private slots:
         }();
         const auto one = pointsOf({{1.0, 10, 0}});
         const auto gap = pointsOf({{0.2, 10, -130}, {0.6, 50, -128}, {0.4, 5, -2}});
+        // More years than a narrow axis has room for, even a label a decade: some are left out.
+        const auto lifetime = pointsOf({{0.2, 10, -365 * 60}, {0.5, 10, -365 * 30}, {0.4, 5, -2}});
         const auto week = pointsOf({{0.5, 10, -6}, {0.6, 12, -4}, {0.7, 8, -3}, {0.3, 30, 0}});
+        QTest::addRow("sixty years, narrow") << lifetime << narrow << ScreenPxPerMm;
         for (const auto &[name, points] : {std::pair{"one session", one}, std::pair{"a week", week},
                                            std::pair{"a year", year}, std::pair{"a gap of months", gap}}) {
             QTest::addRow("%s, window", name) << points << window << ScreenPxPerMm;
@@ -369,6 +376,7 @@ private slots:
         const ChartData data = chartDataOf(sessions, ChartKind::Rate, QStringLiteral("Reihe „Täglich“"), Now);
         const QRectF rect(QPointF(7, 5), size);
         const ChartLayout l = chartLayout(data, rect, pxPerMm);
+        const QSizeF narrow(150, 150);
 
         QVERIFY(rect.contains(l.plot));
         QVERIFY(rect.contains(l.titleRect));
@@ -398,11 +406,15 @@ private slots:
             QVERIFY(l.radii[i] > 0);
         }
         QVERIFY(data.best);
-        QVERIFY(l.plot.contains(l.bestLabel));
-        // Beside the best point's ring, not over it.
-        const double ring = l.radii[*data.best] + 0.8 * pxPerMm;
-        const QPointF best = l.centres[*data.best];
-        QVERIFY(!l.bestLabel.intersects(QRectF(best - QPointF(ring, ring), best + QPointF(ring, ring))));
+        // Beside the best point's ring, not over it; left out only where the plot is too small.
+        if (size != narrow)
+            QVERIFY(!l.bestLabel.isEmpty());
+        if (!l.bestLabel.isEmpty()) {
+            QVERIFY(l.plot.contains(l.bestLabel));
+            const double ring = l.radii[*data.best] + 0.8 * pxPerMm;
+            const QPointF best = l.centres[*data.best];
+            QVERIFY(!l.bestLabel.intersects(QRectF(best - QPointF(ring, ring), best + QPointF(ring, ring))));
+        }
         // The band ends where now is on the axis and is 30 days wide (or reaches the axis' start).
         QVERIFY(!l.band.isEmpty());
         QCOMPARE(l.band.right(), xOf(Now, l.time.from, l.time.to, l.plot.left(), l.plot.right()));
