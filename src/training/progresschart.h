@@ -108,7 +108,7 @@ struct ChartLayout {
     QRectF titleRect;
     TimeScale time;
     ValueScale values;
-    QList<QRectF> timeLabels; // one per tick, then one per non-empty sub, in that order
+    QList<QRectF> timeLabels; // one per tick label shown, then one per year shown, in that order
     QList<QRectF> valueLabels;
     QRectF bestLabel;         // empty without a best, or where the plot has no room for it
     QString bestLabelText;    // bestText, or only the value where the plot is too narrow for it
