@@ -231,8 +231,10 @@ void paintReading(QPainter &p, const QRectF &room, double tableLeft, const QStri
 // A page holds as many designs as it has cells: any other number is taken as one.
 int designsAPage(int perPage) { return validSheetsPerPage(perPage) ? perPage : 1; }
 
-void paintPage(QPainter &p, const QRectF &page, double mm, const QList<SheetDesign> &sheets, const SheetOptions &options,
-               int pageIndex, int pages)
+} // namespace
+
+void paintSheetsPage(QPainter &p, const QRectF &page, double mm, const QList<SheetDesign> &sheets,
+                     const SheetOptions &options, int pageIndex, int pages)
 {
     const int perPage = designsAPage(options.perPage);
     const PageParts parts = pageParts(page, mm, perPage);
@@ -241,8 +243,6 @@ void paintPage(QPainter &p, const QRectF &page, double mm, const QList<SheetDesi
     for (qsizetype k = 0; k < onPage.size(); ++k)
         paintSheet(p, parts.cells[k], onPage[k], mm, perPage);
 }
-
-} // namespace
 
 bool validSheetsPerPage(int perPage)
 {
@@ -321,8 +321,15 @@ CellParts cellParts(const QRectF &cell, double mm, int perPage, const SheetDesig
     // table or under it, whichever leaves the table larger. Beside the table the block keeps
     // above the reading line; in a cell too low for it (a page turned landscape) its type is
     // made smaller there rather than cut.
-    const QRectF rest(cell.left(), y, cell.width(), std::max(0.0, cell.bottom() - y));
+    QRectF rest(cell.left(), y, cell.width(), std::max(0.0, cell.bottom() - y));
     const double readingH = m.small * mm * 1.7, gap = 3 * mm;
+    // A tally grid takes the right of what is left, as high as it is; the design keeps the rest.
+    if (sheet.tally) {
+        const double w = std::min(rest.width(), tallyWidth(rest.height(), mm, perPage, sheet.tally->attempts,
+                                                           sheet.tally->sessions));
+        parts.tally = QRectF(rest.right() - w, rest.top(), w, rest.height());
+        rest.setRight(std::max(rest.left(), parts.tally.left() - gap));
+    }
     const QList<PieceRow> rows = pieceRows(sheetPieces(sheet.design));
     const double blockH = pieceBlockHeight(rows, mm, m);
     const double ratio = double(TableWidth) / TableHeight;
@@ -393,6 +400,9 @@ QRectF paintSheet(QPainter &p, const QRectF &cell, const SheetDesign &sheet, dou
         p.drawLine(QPointF(parts.notes.left(), y), QPointF(parts.notes.right(), y));
     }
     paintReading(p, parts.reading, parts.table.left(), sheetReadingLine(sheet), mm, m);
+    if (sheet.tally && !parts.tally.isEmpty())
+        paintTallyGrid(p, tallyGrid(parts.tally, mm, perPage, sheet.tally->attempts, sheet.tally->sessions),
+                       sheet.tally->figure, mm, perPage);
     if (!parts.pieces.isEmpty()) {
         Measures legend = m;
         legend.small *= parts.pieceScale;
@@ -459,7 +469,7 @@ QList<SheetDesign> sheetsOf(const QList<StoredDesign> &designs, const QLocale &l
     sheets.reserve(designs.size());
     for (const StoredDesign &d : designs)
         if (!d.tooLong)
-            sheets.append({d.name, d.section, parseDesignRecord(d.record, d.section, locale), correction});
+            sheets.append({d.name, d.section, parseDesignRecord(d.record, d.section, locale), correction, {}});
     return sheets;
 }
 
@@ -472,21 +482,26 @@ QStringList leftOutOfSheets(const QList<StoredDesign> &designs)
     return lines;
 }
 
+double deviceMm(const QPagedPaintDevice &device)
+{
+    const double paperWidth = device.pageLayout().paintRect(QPageLayout::Millimeter).width();
+    return paperWidth > 0 ? device.width() / paperWidth : device.logicalDpiX() / 25.4;
+}
+
 int writeSheets(QPagedPaintDevice &device, const QList<SheetDesign> &sheets, const SheetOptions &options)
 {
     QPainter p(&device);
     if (!p.isActive())
         return 0;
     const QRectF page(0, 0, device.width(), device.height());
-    const double paperWidth = device.pageLayout().paintRect(QPageLayout::Millimeter).width();
-    const double mm = paperWidth > 0 ? page.width() / paperWidth : device.logicalDpiX() / 25.4;
+    const double mm = deviceMm(device);
     const int pages = sheetPageCount(sheets.size(), options.perPage);
     for (int i = 0; i < pages; ++i) {
         if (options.beforePage && !options.beforePage(i + 1, pages))
             return -1;
         if (i > 0)
             device.newPage();
-        paintPage(p, page, mm, sheets, options, i, pages);
+        paintSheetsPage(p, page, mm, sheets, options, i, pages);
     }
     return pages;
 }
@@ -500,7 +515,7 @@ QList<QImage> sheetImages(const QList<SheetDesign> &sheets, const SheetOptions &
         QImage image(size, QImage::Format_RGB32);
         image.fill(Qt::white);
         QPainter p(&image);
-        paintPage(p, QRectF(QPointF(0, 0), size), dotsPerMm, sheets, options, i, pages);
+        paintSheetsPage(p, QRectF(QPointF(0, 0), size), dotsPerMm, sheets, options, i, pages);
         p.end();
         images.append(image);
     }
@@ -516,6 +531,13 @@ QPageLayout sheetLayout()
 QString saveSheetsPdf(const QString &file, const QList<SheetDesign> &sheets, const QString &title,
                       const QPageLayout &layout, const QString &designPath, const SheetOptions &options)
 {
+    return savePdf(file, title, layout, designPath,
+                   [&](QPagedPaintDevice &device) { return writeSheets(device, sheets, options); });
+}
+
+QString savePdf(const QString &file, const QString &title, const QPageLayout &layout, const QString &designPath,
+                const std::function<int(QPagedPaintDevice &)> &draw)
+{
     if (const QString why = files::outputRefusal(file, designPath, files::OutputKind::Pdf); !why.isEmpty())
         return why;
     // Drawn into the hidden copy beside the file: the file is replaced only by a whole PDF.
@@ -529,7 +551,7 @@ QString saveSheetsPdf(const QString &file, const QList<SheetDesign> &sheets, con
             pdf.setResolution(300);
             pdf.setTitle(title);
             pdf.setCreator(QStringLiteral("Karomat"));
-            written = writeSheets(pdf, sheets, options);
+            written = draw(pdf);
         } // the writer puts the PDF's end on the device as it goes
         if (written < 0)
             return QString();
