@@ -1700,4 +1700,35 @@ int importTrainingCsv(const QString &path, const QString &csvFile, FILE *out, FI
     return result.ok ? 0 : 1;
 }
 
+// ---- the progress chart's figures: one tally a session, counted by SQLite ----
+
+namespace {
+QList<SessionTally> sessionTallies(Statement &q)
+{
+    QList<SessionTally> list;
+    while (q.next())
+        list.append({q.integer(0), timeOf(q.integer(1)), Tally{int(q.integer(2)), int(q.integer(3))}});
+    return list;
+}
+} // namespace
+
+QList<SessionTally> PracticeLog::seriesSessions(qint64 seriesId) const
+{
+    Statement q(d->readDb(), "SELECT s.id, s.started, COUNT(*), SUM(a.made) FROM sessions s "
+                             "JOIN attempts a ON a.session_id = s.id WHERE s.series_id = ? "
+                             "GROUP BY s.id ORDER BY s.started, s.id");
+    q.bind(1, seriesId);
+    return sessionTallies(q);
+}
+
+QList<SessionTally> PracticeLog::designSessions(const QString &section, const QString &name) const
+{
+    Statement q(d->readDb(), "SELECT s.id, s.started, t.attempts, t.makes FROM sessions s JOIN "
+                             "(SELECT session_id, COUNT(*) AS attempts, SUM(made) AS makes FROM attempts "
+                             "WHERE section = ? AND name = ? GROUP BY session_id) t ON t.session_id = s.id "
+                             "ORDER BY s.started, s.id");
+    q.bind({section, name});
+    return sessionTallies(q);
+}
+
 } // namespace karomat

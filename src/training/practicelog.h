@@ -229,6 +229,11 @@ public:
     // from the designs the file names, in the order they first appear.
     ImportResult importCsv(const QString &text);
 
+    // Each session's tally, pooled, in the order played (by start): of a series' sessions, or
+    // of a design's attempts in any session. Sessions without such attempts are left out.
+    QList<SessionTally> seriesSessions(qint64 seriesId) const;
+    QList<SessionTally> designSessions(const QString &section, const QString &name) const;
+
 private:
     struct Impl;
     std::unique_ptr<Impl> d;
