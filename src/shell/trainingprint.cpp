@@ -25,24 +25,9 @@ QFont printFont(double pixels, bool bold = false)
     return f;
 }
 
-constexpr double RowMm = 6.5, TitleMm = 10, ChartMm = 95, GapMm = 5;
+constexpr double RowMm = 6.5, TitleMm = 10, ChartMm = 85, GapMm = 5;
 
 int sheetPages(const SeriesPrint &print, int perPage) { return sheetPageCount(print.sheets.size(), perPage); }
-
-// Where the series' chart goes: a frame with the sessions' figures as points, each a session
-// in the order played.
-void paintChart(QPainter &p, const QRectF &area, const SeriesPrint &print, double mm)
-{
-    p.save();
-    p.setPen(QPen(QColor(0x80, 0x80, 0x80), std::max(1.0, 0.25 * mm)));
-    p.setBrush(Qt::NoBrush);
-    p.drawRect(area);
-    p.setFont(printFont(3.2 * mm));
-    p.setPen(Qt::black);
-    p.drawText(area.adjusted(2 * mm, 1 * mm, 0, 0), Qt::AlignLeft | Qt::AlignTop,
-               QStringLiteral("Verlauf: %1 Einheiten").arg(print.sessions.size()));
-    p.restore();
-}
 
 void paintProgressPage(QPainter &p, const ProgressPage &part, double mm, const SeriesPrint &print, QDate printed,
                        int page, int pages)
@@ -58,7 +43,7 @@ void paintProgressPage(QPainter &p, const ProgressPage &part, double mm, const S
                QFontMetricsF(p.font()).elidedText(QStringLiteral("Fortschritt: ") + print.seriesName, Qt::ElideRight,
                                                   part.title.width()));
     if (!part.chart.isEmpty())
-        paintChart(p, part.chart, print, mm);
+        paintChart(p, part.chart, print.chart, mm);
     const auto paintRow = [&](const QRectF &row, const QStringList &cells, bool bold) {
         const QList<QRectF> columns = progressColumns(row);
         p.setFont(printFont(3.4 * mm, bold));
@@ -103,10 +88,7 @@ void paintSeriesPage(QPainter &p, const QRectF &page, double mm, const SeriesPri
 
 std::optional<double> tallyFigure(const Tally &tally, FigureKind kind)
 {
-    // Points per attempt come from the points a five-pins tally counts; until a tally carries
-    // them the figure is the rate either way.
-    Q_UNUSED(kind);
-    return tally.rate();
+    return chartValue(tally, kind);
 }
 
 QString figureText(std::optional<double> value, FigureKind kind)
@@ -144,8 +126,8 @@ QStringList progressCells(const ProgressRow &row, FigureKind kind)
             figureText(tallyFigure(s.overall, kind), kind), last30, best};
 }
 
-SeriesPrint seriesPrint(const SeriesOverview &overview, const QStringList &records, const QLocale &locale,
-                        double correction, FigureKind kind)
+SeriesPrint seriesPrint(const SeriesOverview &overview, const QStringList &records, const QList<SessionTally> &sessions,
+                        const QDateTime &now, const QLocale &locale, double correction, FigureKind kind)
 {
     SeriesPrint print;
     print.seriesName = overview.series.name;
@@ -163,6 +145,7 @@ SeriesPrint seriesPrint(const SeriesOverview &overview, const QStringList &recor
         print.sheets.append(std::move(sheet));
     }
     print.rows.append({QStringLiteral("Reihe gesamt"), overview.stats});
+    print.chart = chartDataOf(sessions, kind, QStringLiteral("Verlauf je Einheit"), now);
     return print;
 }
 
@@ -284,7 +267,8 @@ int writeSeriesPdf(const QString &file, const QString &designPath, const QString
     QList<std::pair<QString, QString>> named;
     for (const SeriesItem &item : series->items)
         named.append({item.section, item.name});
-    const SeriesPrint print = seriesPrint(*overview, DesignLibrary(designPath).records(named), locale, correction);
+    const SeriesPrint print = seriesPrint(*overview, DesignLibrary(designPath).records(named), log.seriesSessions(series->id),
+                                         now, locale, correction);
     for (const QString &line : print.leftOut)
         std::fprintf(err, "%s\n", qPrintable(line));
     SheetOptions options;

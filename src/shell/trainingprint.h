@@ -6,6 +6,7 @@
 // separately.
 #include "editor/sheet.h"
 #include "training/practicelog.h"
+#include "training/progresschart.h"
 
 #include <QDateTime>
 #include <QList>
@@ -20,9 +21,10 @@ class QPagedPaintDevice;
 
 namespace karomat {
 
-// What a printed figure stands for: makes over attempts, or (five-pins) points per attempt.
-enum class FigureKind { Rate, PointsPerAttempt };
-// The one place a tally becomes the printed figure; nullopt when nothing was played.
+// What a printed figure stands for: makes over attempts, or (five-pins) points per attempt; the
+// same as the chart's, so that the sheets, the table and the chart always agree.
+using FigureKind = ChartKind;
+// The printed figure of a tally, the chart's own; nullopt when nothing was played.
 std::optional<double> tallyFigure(const Tally &tally, FigureKind kind);
 // "62,5 %" or, as points per attempt, "3,25"; "–" for none. Decimal comma whatever the locale.
 QString figureText(std::optional<double> value, FigureKind kind);
@@ -44,11 +46,13 @@ struct SeriesPrint {
     QList<SheetDesign> sheets;  // the designs the design file holds, each with its tally grid
     QStringList leftOut;        // one line a design of the series without a sheet
     QList<ProgressRow> rows;    // every design of the series, then the series as a whole
-    QList<SessionTally> sessions; // the series' sessions in the order played, for the chart
+    ChartData chart;            // the series' sessions
 };
-// records: what the design file holds for each of the overview's designs ("" for none).
-SeriesPrint seriesPrint(const SeriesOverview &overview, const QStringList &records, const QLocale &locale,
-                        double correction, FigureKind kind = FigureKind::Rate);
+// records: what the design file holds for each of the overview's designs ("" for none);
+// sessions: the series' own, in the order played.
+SeriesPrint seriesPrint(const SeriesOverview &overview, const QStringList &records, const QList<SessionTally> &sessions,
+                        const QDateTime &now, const QLocale &locale, double correction,
+                        FigureKind kind = FigureKind::Rate);
 
 // The progress pages' parts in the painter's coordinates. The first page has the title and the
 // chart above its rows; the table's rows go on over as many pages as they need, each page
