@@ -163,6 +163,7 @@ TrainingWindow::TrainingWindow(TrainingSeams seams, QWidget *parent) : QWidget(p
     shortcut(QKeySequence(Qt::Key_F2), &TrainingWindow::renameSeries);
     shortcut(QKeySequence(Qt::Key_Insert), &TrainingWindow::addDesigns);
     shortcut(QKeySequence(Qt::CTRL | Qt::Key_Delete), &TrainingWindow::deleteSeries);
+    shortcut(QKeySequence(Qt::CTRL | Qt::Key_P), &TrainingWindow::printSeries);
     reload();
 }
 
@@ -862,6 +863,19 @@ void TrainingWindow::closeEvent(QCloseEvent *event)
         reload();
     }
     event->accept();
+}
+
+// ---- printing
+
+void TrainingWindow::printSeries()
+{
+    if (!m_seams.print)
+        return;
+    if (chosenSeries() == 0) {
+        dialogs().notice(QStringLiteral("Wählen Sie zuerst die Trainingsreihe, die gedruckt werden soll."));
+        return;
+    }
+    m_seams.print(chosenSeries());
 }
 
 } // namespace karomat

@@ -59,6 +59,9 @@ struct TrainingSeams {
     std::function<QStringList(const QList<SeriesItem> &designs)> storedRecords;
     std::function<QDateTime()> now = [] { return QDateTime::currentDateTime(); };
     TrainingQuestions questions; // unset ones ask with Qt's standard dialogs
+    // Prints the series (sheets with tally grids and its progress page), asking for the printer;
+    // Ctrl+P does nothing without it.
+    std::function<void(qint64 seriesId)> print;
 };
 
 // Where the window goes beside the main window: to its right when there is room on the screen,
@@ -103,6 +106,7 @@ public:
     void takeBack();           // Backspace
     void endEarly();           // Esc
     void leaveSummary();       // Return or Esc after the summary
+    void printSeries();        // Ctrl+P: the chosen series for the table
 
     const Session *session() const { return m_session.get(); }
     qint64 sessionId() const { return m_sessionId; } // the log's session being played or summed up; 0 for none
