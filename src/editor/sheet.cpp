@@ -325,8 +325,9 @@ CellParts cellParts(const QRectF &cell, double mm, int perPage, const SheetDesig
     const double readingH = m.small * mm * 1.7, gap = 3 * mm;
     // A tally grid takes the right of what is left, as high as it is; the design keeps the rest.
     if (sheet.tally) {
-        const double w = std::min(rest.width(), tallyWidth(rest.height(), mm, perPage, sheet.tally->attempts,
-                                                           sheet.tally->sessions));
+        // At most half the width: the design is what the sheet is for.
+        const double w = tallyWidth(QSizeF(rest.width() / 2, rest.height()), mm, perPage, sheet.tally->attempts,
+                                    sheet.tally->sessions);
         parts.tally = QRectF(rest.right() - w, rest.top(), w, rest.height());
         rest.setRight(std::max(rest.left(), parts.tally.left() - gap));
     }

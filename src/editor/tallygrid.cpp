@@ -32,45 +32,56 @@ QFont tallyFont(double pixels, bool bold = false)
     return f;
 }
 
+double blockWidth(double mm, const TallyMeasures &m, int sessions) { return (m.number + sessions * m.column) * mm; }
+
+// Blocks side by side as the height needs them, as long as the width allows; past that the
+// rows get lower, and a grid still too wide gets narrower columns.
 struct Shape {
     int blocks = 1, rows = 0;
     double rowH = 0;
+    double narrow = 1; // the columns' share of their usual width
+    double width = 0;
 };
-Shape shapeFor(double height, double mm, const TallyMeasures &m, int attempts)
+Shape shapeFor(QSizeF room, double mm, const TallyMeasures &m, int attempts, int sessions)
 {
     attempts = std::max(1, attempts);
-    const double forRows = std::max(0.0, height - (m.figure + m.date) * mm);
+    const double forRows = std::max(0.0, room.height() - (m.figure + m.date) * mm);
+    const auto widthOf = [&](int blocks) { return blocks * blockWidth(mm, m, sessions) + (blocks - 1) * m.gap * mm; };
     Shape s;
-    while (s.blocks < attempts && (attempts + s.blocks - 1) / s.blocks * m.leastRow * mm > forRows)
+    while (s.blocks < attempts && (attempts + s.blocks - 1) / s.blocks * m.leastRow * mm > forRows
+           && widthOf(s.blocks + 1) <= room.width())
         ++s.blocks;
     s.rows = (attempts + s.blocks - 1) / s.blocks;
     s.rowH = std::min(m.mostRow * mm, forRows / s.rows);
+    s.width = widthOf(s.blocks);
+    if (s.width > room.width() && s.width > 0) {
+        s.narrow = room.width() / s.width;
+        s.width = room.width();
+    }
     return s;
 }
 
-double blockWidth(double mm, const TallyMeasures &m, int sessions) { return (m.number + sessions * m.column) * mm; }
-
 } // namespace
 
-double tallyWidth(double height, double mm, int perPage, int attempts, int sessions)
+double tallyWidth(QSizeF room, double mm, int perPage, int attempts, int sessions)
 {
-    const TallyMeasures m = tallyMeasures(perPage);
-    const Shape s = shapeFor(height, mm, m, attempts);
-    return s.blocks * blockWidth(mm, m, sessions) + (s.blocks - 1) * m.gap * mm;
+    return shapeFor(room, mm, tallyMeasures(perPage), attempts, std::max(1, sessions)).width;
 }
 
 TallyGrid tallyGrid(const QRectF &room, double mm, int perPage, int attempts, int sessions)
 {
-    const TallyMeasures m = tallyMeasures(perPage);
+    TallyMeasures m = tallyMeasures(perPage);
     TallyGrid g;
     g.attempts = std::max(1, attempts);
     g.sessions = std::max(1, sessions);
-    const Shape s = shapeFor(room.height(), mm, m, g.attempts);
+    const Shape s = shapeFor(room.size(), mm, m, g.attempts, g.sessions);
     g.blocks = s.blocks;
     g.rowsPerBlock = s.rows;
-    const double width = tallyWidth(room.height(), mm, perPage, g.attempts, g.sessions);
-    const double left = room.right() - width, top = room.top();
-    g.figure = QRectF(left, top, width, m.figure * mm);
+    m.column *= s.narrow;
+    m.number *= s.narrow;
+    m.gap *= s.narrow;
+    const double left = room.right() - s.width, top = room.top();
+    g.figure = QRectF(left, top, s.width, m.figure * mm);
     const double blockW = blockWidth(mm, m, g.sessions);
     const double rowsTop = g.figure.bottom() + m.date * mm;
     for (int b = 0; b < g.blocks; ++b) {
@@ -85,7 +96,7 @@ TallyGrid tallyGrid(const QRectF &room, double mm, int perPage, int attempts, in
         for (int c = 0; c < g.sessions; ++c)
             g.boxes.append(QRectF(x + m.number * mm + c * m.column * mm, y, m.column * mm, s.rowH));
     }
-    g.bounds = QRectF(left, top, width, rowsTop + s.rows * s.rowH - top);
+    g.bounds = QRectF(left, top, s.width, rowsTop + s.rows * s.rowH - top);
     return g;
 }
 
@@ -110,7 +121,8 @@ void paintTallyGrid(QPainter &p, const TallyGrid &g, const QString &figure, doub
     // Each box drawn by itself, a little inside its place, so that ticks stay in their box.
     p.setPen(QPen(Qt::black, std::max(1.0, 0.25 * mm)));
     p.setBrush(Qt::NoBrush);
-    const double inX = 1.0 * mm, inY = std::min(0.5 * mm, rowH * 0.15);
+    const double boxW = g.boxes.isEmpty() ? 0 : g.boxes.constFirst().width();
+    const double inX = std::min(1.0 * mm, boxW * 0.15), inY = std::min(0.5 * mm, rowH * 0.15);
     for (const QRectF &b : g.boxes)
         p.drawRect(b.adjusted(inX, inY, -inX, -inY));
     p.restore();

@@ -5,6 +5,7 @@
 // function, drawn separately.
 #include <QList>
 #include <QRectF>
+#include <QSizeF>
 #include <QString>
 
 class QPainter;
@@ -26,9 +27,10 @@ struct TallyGrid {
     QRectF box(int attempt, int session) const { return boxes.value((attempt - 1) * sessions + session); }
 };
 
-// How wide the grid is in a room of that height; perPage (1, 2, 4) sets its measures as the
-// sheet's type sizes.
-double tallyWidth(double height, double mm, int perPage, int attempts, int sessions = TallySessions);
+// How wide the grid is in a room of that size (never wider); perPage (1, 2, 4) sets its
+// measures as the sheet's type sizes. Many attempts go into blocks side by side while the room
+// is wide enough, then into lower rows.
+double tallyWidth(QSizeF room, double mm, int perPage, int attempts, int sessions = TallySessions);
 // The grid at the room's top right, as wide as tallyWidth says.
 TallyGrid tallyGrid(const QRectF &room, double mm, int perPage, int attempts, int sessions = TallySessions);
 void paintTallyGrid(QPainter &p, const TallyGrid &grid, const QString &figure, double mm, int perPage);
