@@ -234,14 +234,17 @@ int designsAPage(int perPage) { return validSheetsPerPage(perPage) ? perPage : 1
 } // namespace
 
 void paintSheetsPage(QPainter &p, const QRectF &page, double mm, const QList<SheetDesign> &sheets,
-                     const SheetOptions &options, int pageIndex, int pages)
+                     const SheetOptions &options, int pageIndex, int pages, const QList<SheetTally> &tallies)
 {
     const int perPage = designsAPage(options.perPage);
     const PageParts parts = pageParts(page, mm, perPage);
     const QList<SheetDesign> onPage = sheets.mid(qsizetype(pageIndex) * perPage, perPage);
     paintPageFrame(p, parts, mm, sheetPageCushions(onPage), options.printed, pageIndex + 1, pages);
-    for (qsizetype k = 0; k < onPage.size(); ++k)
-        paintSheet(p, parts.cells[k], onPage[k], mm, perPage);
+    for (qsizetype k = 0; k < onPage.size(); ++k) {
+        const qsizetype index = qsizetype(pageIndex) * perPage + k;
+        paintSheet(p, parts.cells[k], onPage[k], mm, perPage,
+                   index < tallies.size() ? &tallies[index] : nullptr);
+    }
 }
 
 bool validSheetsPerPage(int perPage)
@@ -298,7 +301,7 @@ QString sheetPieceGroup(int index, int countInGroup)
     return countInGroup == 1 ? QStringLiteral("Pin") : QStringLiteral("Pins");
 }
 
-CellParts cellParts(const QRectF &cell, double mm, int perPage, const SheetDesign &sheet)
+CellParts cellParts(const QRectF &cell, double mm, int perPage, const SheetDesign &sheet, const SheetTally *tally)
 {
     const Measures m = measuresFor(perPage);
     CellParts parts;
@@ -324,10 +327,9 @@ CellParts cellParts(const QRectF &cell, double mm, int perPage, const SheetDesig
     QRectF rest(cell.left(), y, cell.width(), std::max(0.0, cell.bottom() - y));
     const double readingH = m.small * mm * 1.7, gap = 3 * mm;
     // A tally grid takes the right of what is left, as high as it is; the design keeps the rest.
-    if (sheet.tally) {
+    if (tally) {
         // At most half the width: the design is what the sheet is for.
-        const double w = tallyWidth(QSizeF(rest.width() / 2, rest.height()), mm, perPage, sheet.tally->attempts,
-                                    sheet.tally->sessions);
+        const double w = tallyWidth(QSizeF(rest.width() / 2, rest.height()), mm, perPage, tally->attempts, tally->sessions);
         parts.tally = QRectF(rest.right() - w, rest.top(), w, rest.height());
         rest.setRight(std::max(rest.left(), parts.tally.left() - gap));
     }
@@ -368,12 +370,13 @@ CellParts cellParts(const QRectF &cell, double mm, int perPage, const SheetDesig
     return parts;
 }
 
-QRectF paintSheet(QPainter &p, const QRectF &cell, const SheetDesign &sheet, double mm, int perPage)
+QRectF paintSheet(QPainter &p, const QRectF &cell, const SheetDesign &sheet, double mm, int perPage,
+                  const SheetTally *tally)
 {
     if (mm <= 0)
         mm = cell.width() / 180;
     const Measures m = measuresFor(perPage);
-    const CellParts parts = cellParts(cell, mm, perPage, sheet);
+    const CellParts parts = cellParts(cell, mm, perPage, sheet, tally);
     p.save();
     p.setClipRect(cell);
     p.setPen(Qt::black);
@@ -401,9 +404,9 @@ QRectF paintSheet(QPainter &p, const QRectF &cell, const SheetDesign &sheet, dou
         p.drawLine(QPointF(parts.notes.left(), y), QPointF(parts.notes.right(), y));
     }
     paintReading(p, parts.reading, parts.table.left(), sheetReadingLine(sheet), mm, m);
-    if (sheet.tally && !parts.tally.isEmpty())
-        paintTallyGrid(p, tallyGrid(parts.tally, mm, perPage, sheet.tally->attempts, sheet.tally->sessions),
-                       sheet.tally->figure, mm, perPage);
+    if (tally && !parts.tally.isEmpty())
+        paintTallyGrid(p, tallyGrid(parts.tally, mm, perPage, tally->attempts, tally->sessions), tally->figure, mm,
+                       perPage);
     if (!parts.pieces.isEmpty()) {
         Measures legend = m;
         legend.small *= parts.pieceScale;
@@ -470,7 +473,7 @@ QList<SheetDesign> sheetsOf(const QList<StoredDesign> &designs, const QLocale &l
     sheets.reserve(designs.size());
     for (const StoredDesign &d : designs)
         if (!d.tooLong)
-            sheets.append({d.name, d.section, parseDesignRecord(d.record, d.section, locale), correction, {}});
+            sheets.append({d.name, d.section, parseDesignRecord(d.record, d.section, locale), correction});
     return sheets;
 }
 

@@ -18,7 +18,6 @@
 #include <QString>
 #include <array>
 #include <functional>
-#include <optional>
 
 class QPainter;
 class QPagedPaintDevice;
@@ -36,7 +35,6 @@ struct SheetDesign {
     QString name, cushions;
     LoadedDesign design;
     double correction = 0; // the table correction the reading line adds
-    std::optional<SheetTally> tally; // none on the plain sheets
 };
 
 // The stored designs as sheets, in the same order; locale reads the numbers of the design file.
@@ -84,11 +82,13 @@ struct CellParts {
     double tableScale = 0; // paper units a table pixel
     double pieceScale = 1; // the pieces block's type size, as a share of its usual one
 };
-CellParts cellParts(const QRectF &cell, double mm, int perPage, const SheetDesign &sheet);
+CellParts cellParts(const QRectF &cell, double mm, int perPage, const SheetDesign &sheet,
+                    const SheetTally *tally = nullptr);
 
 // Draws one design into its cell; returns where the table went. Without mm the cell stands for
 // a whole A4 page inside its margins (180 mm wide).
-QRectF paintSheet(QPainter &p, const QRectF &cell, const SheetDesign &sheet, double mm = 0, int perPage = 1);
+QRectF paintSheet(QPainter &p, const QRectF &cell, const SheetDesign &sheet, double mm = 0, int perPage = 1,
+                  const SheetTally *tally = nullptr);
 
 // The header's cushion count for the designs of one page: each count once, in order.
 QString sheetPageCushions(const QList<SheetDesign> &onPage);
@@ -99,9 +99,10 @@ void paintPageFrame(QPainter &p, const PageParts &parts, double mm, const QStrin
 QString sheetReadingLine(const SheetDesign &sheet);
 
 // One page of the sheets (pageIndex from 0) in the painter's page rectangle; the footer counts
-// pages in all, which may be more than the sheets' own.
+// pages in all, which may be more than the sheets' own. tallies: a tally grid beside each
+// design, one a sheet in the same order; none on the plain sheets.
 void paintSheetsPage(QPainter &p, const QRectF &page, double mm, const QList<SheetDesign> &sheets,
-                     const SheetOptions &options, int pageIndex, int pages);
+                     const SheetOptions &options, int pageIndex, int pages, const QList<SheetTally> &tallies = {});
 // Paper units a millimetre on a paged device.
 double deviceMm(const QPagedPaintDevice &device);
 

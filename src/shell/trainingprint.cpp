@@ -77,7 +77,7 @@ void paintSeriesPage(QPainter &p, const QRectF &page, double mm, const SeriesPri
 {
     const int sheetsPages = sheetPages(print, options.perPage);
     if (index < sheetsPages) {
-        paintSheetsPage(p, page, mm, print.sheets, options, index, pages);
+        paintSheetsPage(p, page, mm, print.sheets, options, index, pages, print.tallies);
         return;
     }
     const QList<ProgressPage> progress = progressPages(page, mm, int(print.rows.size()));
@@ -140,9 +140,8 @@ SeriesPrint seriesPrint(const SeriesOverview &overview, const QStringList &recor
             print.leftOut << QStringLiteral("„%1“ (%2): nicht in der Design-Datei, übersprungen").arg(d.item.name, d.item.section);
             continue;
         }
-        SheetDesign sheet{d.item.name, d.item.section, parseDesignRecord(record, d.item.section, locale), correction,
-                          SheetTally{d.item.attempts, TallySessions, tallyHeading(d.stats.overall, kind)}};
-        print.sheets.append(std::move(sheet));
+        print.sheets.append({d.item.name, d.item.section, parseDesignRecord(record, d.item.section, locale), correction});
+        print.tallies.append({d.item.attempts, TallySessions, tallyHeading(d.stats.overall, kind)});
     }
     print.rows.append({QStringLiteral("Reihe gesamt"), overview.stats});
     print.chart = chartDataOf(sessions, kind, QStringLiteral("Verlauf je Einheit"), now);

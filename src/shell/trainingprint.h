@@ -43,7 +43,8 @@ QStringList progressCells(const ProgressRow &row, FigureKind kind);
 struct SeriesPrint {
     QString seriesName;
     FigureKind kind = FigureKind::Rate;
-    QList<SheetDesign> sheets;  // the designs the design file holds, each with its tally grid
+    QList<SheetDesign> sheets;  // the designs the design file holds
+    QList<SheetTally> tallies;  // a tally grid for each of them
     QStringList leftOut;        // one line a design of the series without a sheet
     QList<ProgressRow> rows;    // every design of the series, then the series as a whole
     ChartData chart;            // the series' sessions

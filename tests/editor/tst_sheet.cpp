@@ -30,7 +30,7 @@ const QDate Printed(2025, 3, 14);
 
 SheetDesign sheet(const QString &name, const QString &record, const QString &cushions = Cushions)
 {
-    return {name, cushions, parseDesignRecord(record, cushions, QLocale::c()), 0, {}};
+    return {name, cushions, parseDesignRecord(record, cushions, QLocale::c()), 0};
 }
 
 QList<SheetDesign> fiveDesigns()

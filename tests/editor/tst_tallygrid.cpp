@@ -16,12 +16,9 @@ using namespace karomat::test;
 namespace {
 constexpr double Mm = 4; // paper units a millimetre in these tests
 
-SheetDesign tallied(int attempts)
-{
-    return {QStringLiteral("Eins"), QStringLiteral("zwei Banden"),
-            parseDesignRecord(WorkedRecord, QStringLiteral("zwei Banden"), QLocale::c()), 0,
-            SheetTally{attempts, TallySessions, QStringLiteral("Bisher: 62,5 %")}};
-}
+const SheetDesign Sheet{QStringLiteral("Eins"), QStringLiteral("zwei Banden"),
+                        parseDesignRecord(WorkedRecord, QStringLiteral("zwei Banden"), QLocale::c()), 0};
+SheetTally tally(int attempts) { return {attempts, TallySessions, QStringLiteral("Bisher: 62,5 %")}; }
 
 bool inside(const QRectF &outer, const QRectF &inner)
 {
@@ -107,8 +104,8 @@ private slots:
         QFETCH(int, attempts);
         const QRectF page(0, 0, 180 * Mm, 267 * Mm);
         const QRectF cell = pageParts(page, Mm, perPage).cells.constFirst();
-        const SheetDesign sheet = tallied(attempts);
-        const CellParts parts = cellParts(cell, Mm, perPage, sheet);
+        const SheetTally t = tally(attempts);
+        const CellParts parts = cellParts(cell, Mm, perPage, Sheet, &t);
         QVERIFY(!parts.tally.isEmpty());
         QVERIFY(inside(cell, parts.tally));
         for (const QRectF &other : {parts.title, parts.notes, parts.table, parts.reading, parts.pieces})
@@ -116,10 +113,8 @@ private slots:
         const TallyGrid g = tallyGrid(parts.tally, Mm, perPage, attempts);
         QVERIFY(inside(parts.tally, g.bounds));
         QVERIFY(parts.table.width() > 20 * Mm); // the design is still there to see
-        SheetDesign plain = sheet;
-        plain.tally.reset();
-        QVERIFY(cellParts(cell, Mm, perPage, plain).tally.isEmpty());
-        QVERIFY(cellParts(cell, Mm, perPage, plain).table.width() >= parts.table.width());
+        QVERIFY(cellParts(cell, Mm, perPage, Sheet).tally.isEmpty());
+        QVERIFY(cellParts(cell, Mm, perPage, Sheet).table.width() >= parts.table.width());
     }
 
     // Drawn: each box's frame dark, its inside white for the tick; the figure above.
@@ -130,10 +125,10 @@ private slots:
         image.fill(Qt::white);
         QPainter p(&image);
         const QRectF cell = pageParts(page, Mm, 1).cells.constFirst();
-        const SheetDesign sheet = tallied(10);
-        paintSheet(p, cell, sheet, Mm, 1);
+        const SheetTally t = tally(10);
+        paintSheet(p, cell, Sheet, Mm, 1, &t);
         p.end();
-        const TallyGrid g = tallyGrid(cellParts(cell, Mm, 1, sheet).tally, Mm, 1, 10);
+        const TallyGrid g = tallyGrid(cellParts(cell, Mm, 1, Sheet, &t).tally, Mm, 1, 10);
         for (const QRectF &b : {g.box(1, 0), g.box(10, 4), g.box(5, 2)}) {
             const QPoint centre = b.center().toPoint();
             QVERIFY(!dark(image.pixel(centre)));
