@@ -254,15 +254,16 @@ private slots:
         w->leaveSummary();
         QCOMPARE(w->page(), TrainingWindow::Page::Overview);
         // Pressed in the training window, not the main window's Ctrl+P (the listed designs' sheets).
-        w->activateWindow();
-        QVERIFY(QTest::qWaitForWindowActive(w));
+        QApplication::setActiveWindow(w);
+        QCOMPARE(QApplication::activeWindow(), w);
         QTest::keyClick(w->seriesList, Qt::Key_P, Qt::ControlModifier);
         QCOMPARE(asked, 1);
         QVERIFY(QFileInfo(pdf).size() > 0);
         QProcess text; // the series' progress page, not the listed designs' plain sheets
         text.start(QStringLiteral("pdftotext"), {pdf, QStringLiteral("-")});
         QVERIFY(text.waitForFinished());
-        QVERIFY(QString::fromUtf8(text.readAllStandardOutput()).contains(QStringLiteral("Fortschritt: Abend")));
+        const QString printed = QString::fromUtf8(text.readAllStandardOutput());
+        QVERIFY2(printed.contains(QStringLiteral("Fortschritt: Abend")), qPrintable(printed));
         QCOMPARE(fx.dialogs.total(), 0);
         // Bogen gone from the design file: left out of the sheets and named.
         fx.writeIni(QByteArray("[zwei Banden]\r\nFaq=") + record(QStringLiteral("Faq")).toUtf8() + "\r\n");
