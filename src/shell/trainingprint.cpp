@@ -6,12 +6,14 @@
 #include "store/outputfile.h"
 
 #include <QFont>
+#include <QGuiApplication>
 #include <QFontMetricsF>
 #include <QImage>
 #include <QPagedPaintDevice>
 #include <QPainter>
 #include <algorithm>
 #include <cmath>
+#include <future>
 
 namespace karomat {
 
@@ -246,11 +248,22 @@ int writeSeriesPdf(const QString &file, const QString &designPath, const QString
         return 2;
     }
     const QString path = logPath.isEmpty() ? defaultPracticeLogPath() : logPath;
+    if (path.isEmpty()) {
+        std::fprintf(err, "Für das Trainingsprotokoll gibt es keinen Ordner: weder XDG_DATA_HOME noch HOME ist gesetzt.\n");
+        return 1;
+    }
+    // The series' sessions for the chart are read on a connection of their own while the
+    // figures are counted: two passes over the log at once.
+    std::future<QList<SessionTally>> sessions = std::async(std::launch::async, [path, seriesName] {
+        PracticeLog other;
+        std::optional<Series> s;
+        if (other.open(path, PracticeLog::Access::ReadOnly))
+            s = other.seriesByName(seriesName);
+        return s ? other.seriesSessions(s->id) : QList<SessionTally>();
+    });
     PracticeLog log;
-    if (path.isEmpty() || !log.open(path, PracticeLog::Access::ReadOnly)) {
-        std::fprintf(err, "%s\n", qPrintable(path.isEmpty() ? QStringLiteral("Für das Trainingsprotokoll gibt es keinen "
-                                                                             "Ordner: weder XDG_DATA_HOME noch HOME ist gesetzt.")
-                                                            : log.message()));
+    if (!log.open(path, PracticeLog::Access::ReadOnly)) {
+        std::fprintf(err, "%s\n", qPrintable(log.message()));
         return 1;
     }
     const std::optional<Series> series = log.seriesByName(seriesName);
@@ -266,13 +279,15 @@ int writeSeriesPdf(const QString &file, const QString &designPath, const QString
     QList<std::pair<QString, QString>> named;
     for (const SeriesItem &item : series->items)
         named.append({item.section, item.name});
-    const SeriesPrint print = seriesPrint(*overview, DesignLibrary(designPath).records(named), log.seriesSessions(series->id),
-                                         now, locale, correction);
+    const SeriesPrint print = seriesPrint(*overview, DesignLibrary(designPath).records(named), sessions.get(), now,
+                                          locale, correction);
     for (const QString &line : print.leftOut)
         std::fprintf(err, "%s\n", qPrintable(line));
     SheetOptions options;
     options.perPage = perPage;
     options.printed = now.date();
+    // No window here: the chart takes the sheets' typeface, one font fewer in the file.
+    QGuiApplication::setFont(QFont(QStringLiteral("Liberation Sans")));
     int pages = 0;
     const QString error = savePdf(file, seriesPrintTitle(print.seriesName), sheetLayout(), designPath,
                                   [&](QPagedPaintDevice &device) { return pages = writeSeriesPrint(device, print, options); });
