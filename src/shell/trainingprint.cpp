@@ -111,7 +111,7 @@ QStringList progressHeadings(FigureKind kind)
 {
     const QString figure = kind == FigureKind::Rate ? QStringLiteral("Quote") : QStringLiteral("Punkte/Versuch");
     return {QStringLiteral("Design"), QStringLiteral("Versuche"), QStringLiteral("Treffer"), figure,
-            QStringLiteral("Letzte 30 Tage"), QStringLiteral("Beste Einheit")};
+            QStringLiteral("Letzte 30 Tage"), QStringLiteral("Beste Sitzung")};
 }
 
 QStringList progressCells(const ProgressRow &row, FigureKind kind)
@@ -146,7 +146,7 @@ SeriesPrint seriesPrint(const SeriesOverview &overview, const QStringList &recor
         print.tallies.append({d.item.attempts, TallySessions, tallyHeading(d.stats.overall, kind)});
     }
     print.rows.append({QStringLiteral("Reihe gesamt"), overview.stats});
-    print.chart = chartDataOf(sessions, kind, QStringLiteral("Verlauf je Einheit"), now);
+    print.chart = chartDataOf(sessions, kind, QStringLiteral("Verlauf je Sitzung"), now);
     return print;
 }
 

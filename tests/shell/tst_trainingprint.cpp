@@ -218,7 +218,7 @@ private slots:
         const QString text = pdfText(pdf);
         for (const char *expected : {"Seite 1 von 3", "Seite 3 von 3", "Fortschritt: Abend", "Trainingsreihe „Abend“",
                                      "Bisher: 30,0 %", "Bisher: 50,0 %", "Reihe gesamt", "Letzte 30 Tage",
-                                     "Beste Einheit", "50,0 % am 04.03.2025", "Bestwert"})
+                                     "Beste Sitzung", "50,0 % am 04.03.2025", "Bestwert"})
             QVERIFY2(text.contains(QString::fromUtf8(expected)), expected);
         // The tally grid's rows: Eins to 10, Zwei to 4.
         const QStringList pages = text.split(QLatin1Char('\f'));
