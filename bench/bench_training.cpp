@@ -1,11 +1,15 @@
 // The practice log with 100,000 attempts over two years, on a real disk: a key recorded and
 // committed (aim: 20 ms), the figures of a series of 20 designs (aim: 100 ms), opening the log
-// as the first F7 does, and the coach's copy in the process.
+// as the first F7 does, the coach's copy in the process, and the progress chart shown (aim:
+// 100 ms).
 // "bench_training --make-log FILE" only makes such a log, for scripts/bench_training_csv.sh.
 #include "training/practicelog.h"
+#include "training/progresschart.h"
 
-#include <QCoreApplication>
 #include <QDir>
+#include <QGuiApplication>
+#include <QImage>
+#include <QPainter>
 #include <QSqlDatabase>
 #include <QSqlQuery>
 #include <QTemporaryDir>
@@ -195,11 +199,41 @@ void BM_CsvCopy(benchmark::State &state)
     std::fclose(out);
 }
 BENCHMARK(BM_CsvCopy)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// The progress chart shown (aim: 100 ms): the per-session tallies read, the chart's figures and
+// its drawing into an image of the window's chart, at device pixel ratio 1 and 2. The series'
+// 1,000 sessions of 100 attempts, and one design's 5,000 attempts.
+void BM_ChartShown(benchmark::State &state)
+{
+    PracticeLog log;
+    log.open(logPath());
+    const qint64 id = seriesId(log);
+    const bool series = state.range(0) == 0;
+    const double ratio = double(state.range(1));
+    const QSize size(660, 240);
+    QImage image(size * ratio, QImage::Format_ARGB32_Premultiplied);
+    image.setDevicePixelRatio(ratio);
+    for (auto _ : state) {
+        const QList<SessionTally> sessions =
+            series ? log.seriesSessions(id) : log.designSessions(Drei, QStringLiteral("Design 3"));
+        const ChartData data = chartDataOf(sessions, ChartKind::Rate, QStringLiteral("Reihe „Zwanzig“"), Now);
+        QPainter p(&image);
+        paintChart(p, QRectF(QPointF(0, 0), size), data);
+        p.end();
+        benchmark::DoNotOptimize(image.constBits());
+        state.counters["sessions"] = double(data.points.size());
+    }
+}
+BENCHMARK(BM_ChartShown)->ArgNames({"design", "ratio"})->Args({0, 1})->Args({0, 2})->Args({1, 1})->Args({1, 2})
+    ->Unit(benchmark::kMillisecond)->UseRealTime();
 } // namespace
 
 int main(int argc, char **argv)
 {
-    QCoreApplication app(argc, argv);
+    // The chart is drawn with fonts, without a window.
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QGuiApplication app(argc, argv);
     if (argc == 3 && std::strcmp(argv[1], "--make-log") == 0)
         return makeLog(QString::fromLocal8Bit(argv[2])) ? 0 : 1;
     benchmark::Initialize(&argc, argv);

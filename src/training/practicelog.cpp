@@ -1714,9 +1714,10 @@ QList<SessionTally> sessionTallies(Statement &q)
 
 QList<SessionTally> PracticeLog::seriesSessions(qint64 seriesId) const
 {
+    // Grouped in the order of the index sessions_series, so that nothing is sorted afterwards.
     Statement q(d->readDb(), "SELECT s.id, s.started, COUNT(*), SUM(a.made) FROM sessions s "
                              "JOIN attempts a ON a.session_id = s.id WHERE s.series_id = ? "
-                             "GROUP BY s.id ORDER BY s.started, s.id");
+                             "GROUP BY s.started, s.id ORDER BY s.started, s.id");
     q.bind(1, seriesId);
     return sessionTallies(q);
 }

@@ -4,6 +4,9 @@
 
 #include <QFont>
 #include <QFontMetricsF>
+#include <QHash>
+#include <QImage>
+#include <QPaintEngine>
 #include <QLocale>
 #include <QPaintDevice>
 #include <QPainter>
@@ -31,8 +34,12 @@ QString monthLabel(const QDate &d)
 
 QString dayLabel(const QDate &d) { return QStringLiteral("%1.%2.").arg(d.day()).arg(d.month()); }
 
-// One line width in painter units: mm, but never thinner than one device pixel.
-double lineWidth(double mm, double pxPerMm, double scale) { return std::max(mm * pxPerMm, 1.0 / scale); }
+// One line width in painter units: mm, but never thinner than one device pixel, and in
+// Whole device pixels, so that a snapped line has no blended edge.
+double lineWidth(double mm, double pxPerMm, double scale)
+{
+    return double(std::max(1LL, std::llround(mm * pxPerMm * scale))) / scale;
+}
 
 // v moved onto the device pixel grid, so that a line of width (painter units) covers whole
 // device pixels: its centre on a pixel's centre for an odd count of them, on an edge for even.
@@ -174,6 +181,8 @@ TimeScale timeScale(const QDateTime &from, const QDateTime &to, double axisWidth
     for (const Choice &c : choices) {
         const double unitMs = c.unit == TimeUnit::Day ? DayMs : c.unit == TimeUnit::Week ? 7.0 * DayMs : 30.44 * DayMs;
         const double spacing = axisWidth * unitMs * c.step / spanMs;
+        if (spanMs / (unitMs * c.step) > MaxTicks + 1) // far too many: not even made
+            continue;
         QList<TimeTick> ticks = ticksOf(c);
         if (ticks.size() > MaxTicks)
             continue;
@@ -240,7 +249,7 @@ QFont chartFont(double pxPerMm, double mm)
     return font;
 }
 
-double pointRadiusMm(int attempts) { return std::clamp(0.45 + 0.13 * std::sqrt(double(std::max(attempts, 0))), 0.6, 2.2); }
+double pointRadiusMm(int attempts) { return std::clamp(0.6 + 0.12 * std::sqrt(double(std::max(attempts, 0))), 0.7, 2.0); }
 
 QString valueText(ChartKind kind, double value)
 {
@@ -260,6 +269,9 @@ namespace {
 const QString LegendPoints = QStringLiteral("Sitzung (Größe: Versuche)");
 const QString LegendLine = QStringLiteral("Schnitt der letzten 5 Sitzungen");
 const QString BandText = QStringLiteral("letzte 30 Tage");
+// The legend's symbols, in millimetres: a point, a piece of line, a piece of the band.
+constexpr double SymbolMm[] = {3.0, 7.5, 4.0};
+const QString *const LegendTexts[] = {&LegendPoints, &LegendLine, &BandText};
 
 QFont titleFont(double pxPerMm)
 {
@@ -280,7 +292,22 @@ ChartLayout chartLayout(const ChartData &data, const QRectF &rect, double pxPerM
     const QRectF inner = rect.adjusted(margin, margin, -margin, -margin);
 
     l.titleRect = QRectF(inner.left(), inner.top(), inner.width(), tm.height());
-    l.legendRect = QRectF(inner.left(), l.titleRect.bottom() + 0.5 * u, inner.width(), line);
+    // The legend flows into as many rows as the width needs.
+    double legendBottom = l.titleRect.bottom();
+    {
+        const int entries = data.now.isValid() ? 3 : 2;
+        double x = inner.left(), y = l.titleRect.bottom() + 0.5 * u;
+        for (int i = 0; i < entries; ++i) {
+            const double w = SymbolMm[i] * u + fm.horizontalAdvance(*LegendTexts[i]);
+            if (x > inner.left() && x + w > inner.right()) {
+                x = inner.left();
+                y += line;
+            }
+            l.legend.append(QRectF(x, y, std::min(w, inner.width()), line));
+            x += w + 4 * u;
+        }
+        legendBottom = l.legend.last().bottom();
+    }
 
     ValueScale values = valueScale(data.kind, 0);
     if (data.kind == ChartKind::PointsPerAttempt) {
@@ -295,7 +322,7 @@ ChartLayout chartLayout(const ChartData &data, const QRectF &rect, double pxPerM
         labelWidth = std::max(labelWidth, fm.horizontalAdvance(t.label));
 
     const double tickLength = 1.0 * u;
-    const double top = l.legendRect.bottom() + 1.5 * u + line / 2; // room for the top label's upper half
+    const double top = legendBottom + 1.5 * u + line / 2; // room for the top label's upper half
     const double bottom = inner.bottom() - 2 * line - tickLength;
     // Room at the right for half of a label centred on the axis' end.
     const double right = inner.right() - fm.horizontalAdvance(QStringLiteral("30.12.")) / 2;
@@ -314,6 +341,7 @@ ChartLayout chartLayout(const ChartData &data, const QRectF &rect, double pxPerM
     // Time labels centred under their ticks, kept inside the rect; a label that would touch the
     // one before is left out (the tick stays).
     QList<QRectF> labels, subs;
+    QRectF lastKept;
     const double labelTop = l.plot.bottom() + tickLength;
     const double gap = 1.0 * u;
     for (TimeTick &t : l.time.ticks) {
@@ -321,11 +349,12 @@ ChartLayout chartLayout(const ChartData &data, const QRectF &rect, double pxPerM
         const double w = fm.horizontalAdvance(t.label);
         QRectF r(x - w / 2, labelTop, w, line);
         r.moveLeft(std::clamp(r.left(), rect.left(), rect.right() - w));
-        if (!labels.isEmpty() && r.left() < labels.last().right() + gap) {
+        if (!lastKept.isNull() && r.left() < lastKept.right() + gap) {
             t.label.clear();
             labels.append(QRectF());
         } else {
             labels.append(r);
+            lastKept = r;
         }
     }
     // The year under the first tick and where it changes, starting at its tick; a later one
@@ -365,24 +394,40 @@ ChartLayout chartLayout(const ChartData &data, const QRectF &rect, double pxPerM
     if (data.now.isValid()) {
         const double x0 = std::max(l.plot.left(), xOf(data.now.addDays(-30), from, to, l.plot.left(), l.plot.right()));
         const double x1 = std::min(l.plot.right(), xOf(data.now, from, to, l.plot.left(), l.plot.right()));
-        if (x1 > x0) {
+        if (x1 > x0)
             l.band = QRectF(QPointF(x0, l.plot.top()), QPointF(x1, l.plot.bottom()));
-            const double w = fm.horizontalAdvance(BandText);
-            QRectF r(x1 - w - 0.8 * u, l.plot.top() + 0.5 * u, w, line);
-            r.moveLeft(std::max(r.left(), l.plot.left() + 0.5 * u));
-            l.bandLabel = r;
-        }
     }
 
     if (data.best && *data.best >= 0 && *data.best < l.centres.size()) {
         const QPointF c = l.centres[*data.best];
         const double rad = l.radii[*data.best] + 0.8 * u;
-        const double w = fm.horizontalAdvance(bestText(data));
-        QRectF r(c.x() - w / 2, c.y() - rad - 0.5 * u - line, w, line);
-        if (r.top() < l.plot.top() || r.intersects(l.bandLabel))
-            r.moveTop(c.y() + rad + 0.5 * u); // below the point instead
-        r.moveLeft(std::clamp(r.left(), l.plot.left() + 0.5 * u, l.plot.right() - w));
-        l.bestLabel = r;
+        l.bestLabelText = bestText(data);
+        if (fm.horizontalAdvance(l.bestLabelText) > l.plot.width() - 0.5 * u)
+            l.bestLabelText = valueText(data.kind, data.points[*data.best].value);
+        const double w = fm.horizontalAdvance(l.bestLabelText);
+        // Above the point, else below, else beside it: the first that, moved into the plot, stays
+        // clear of the ring.
+        const QRectF ring(c - QPointF(rad, rad), c + QPointF(rad, rad));
+        const double clear = 0.5 * u;
+        const QRectF places[] = {
+            QRectF(c.x() - w / 2, ring.top() - clear - line, w, line),
+            QRectF(c.x() - w / 2, ring.bottom() + clear, w, line),
+            QRectF(ring.right() + clear, c.y() - line / 2, w, line),
+            QRectF(ring.left() - clear - w, c.y() - line / 2, w, line),
+        };
+        const auto inPlot = [&](QRectF r) {
+            r.moveLeft(std::clamp(r.left(), l.plot.left() + 0.5 * u, std::max(l.plot.left() + 0.5 * u, l.plot.right() - w)));
+            r.moveTop(std::clamp(r.top(), l.plot.top(), std::max(l.plot.top(), l.plot.bottom() - line)));
+            return r;
+        };
+        // None in a plot too small for it: the ring alone marks the best.
+        for (const QRectF &place : places) {
+            const QRectF r = inPlot(place);
+            if (!r.intersects(ring)) {
+                l.bestLabel = r;
+                break;
+            }
+        }
     }
     return l;
 }
@@ -418,30 +463,32 @@ void paintChart(QPainter &painter, const QRectF &rect, const ChartData &data, do
     const QColor grid(0xc0, 0xc0, 0xc0);
     const QFontMetricsF fm(font);
 
-    // Legend: a point and a line with what they are.
-    {
-        double x = l.legendRect.left();
-        const double cy = l.legendRect.center().y();
+    // The legend: each symbol with what it is.
+    const QColor bandColour(0xe6, 0xe6, 0xe6);
+    for (qsizetype i = 0; i < l.legend.size(); ++i) {
+        const QRectF r = l.legend[i];
+        const double cy = r.center().y();
         painter.setPen(Qt::NoPen);
-        painter.setBrush(dots);
-        painter.drawEllipse(QPointF(x + 1.2 * u, cy), 1.1 * u, 1.1 * u);
-        x += 3 * u;
+        if (i == 0) {
+            painter.setBrush(dots);
+            painter.drawEllipse(QPointF(r.left() + 1.2 * u, cy), 1.1 * u, 1.1 * u);
+        } else if (i == 1) {
+            painter.setPen(QPen(Qt::black, lineWidth(0.5, u, scale), Qt::SolidLine, Qt::FlatCap));
+            painter.drawLine(QPointF(r.left(), cy), QPointF(r.left() + 6 * u, cy));
+        } else {
+            painter.fillRect(QRectF(r.left(), r.top() + 0.15 * r.height(), 3 * u, 0.7 * r.height()), bandColour);
+            painter.setPen(QPen(QColor(0x90, 0x90, 0x90), lineWidth(0.1, u, scale)));
+            painter.setBrush(Qt::NoBrush);
+            painter.drawRect(QRectF(r.left(), r.top() + 0.15 * r.height(), 3 * u, 0.7 * r.height()));
+        }
         painter.setPen(ink);
-        painter.drawText(QPointF(x, cy + (fm.ascent() - fm.descent()) / 2), LegendPoints);
-        x += fm.horizontalAdvance(LegendPoints) + 4 * u;
-        painter.setPen(QPen(Qt::black, lineWidth(0.5, u, scale)));
-        painter.drawLine(QPointF(x, cy), QPointF(x + 6 * u, cy));
-        x += 7.5 * u;
-        painter.setPen(ink);
-        painter.drawText(QPointF(x, cy + (fm.ascent() - fm.descent()) / 2), LegendLine);
+        const QRectF text = r.adjusted(SymbolMm[i] * u, 0, 0, 0);
+        painter.drawText(text, Qt::AlignLeft | Qt::AlignVCenter, fm.elidedText(*LegendTexts[i], Qt::ElideRight, text.width()));
     }
 
     // The last 30 days, shaded.
-    if (!l.band.isEmpty()) {
-        painter.fillRect(l.band, QColor(0xe6, 0xe6, 0xe6));
-        painter.setPen(QColor(0x40, 0x40, 0x40));
-        painter.drawText(l.bandLabel, Qt::AlignLeft | Qt::AlignVCenter, BandText);
-    }
+    if (!l.band.isEmpty())
+        painter.fillRect(l.band, bandColour);
 
     // Grid and value labels.
     const double gridWidth = lineWidth(0.15, u, scale);
@@ -479,7 +526,41 @@ void paintChart(QPainter &painter, const QRectF &rect, const ChartData &data, do
             painter.drawText(l.timeLabels[label++], Qt::AlignLeft | Qt::AlignVCenter, t.sub);
         }
 
-    // The moving figure over the last five sessions.
+    // The sessions: a white rim keeps neighbours apart.
+    const double rim = lineWidth(0.15, u, scale);
+    const auto point = [&](QPainter &on, const QPointF &centre, double radius) {
+        on.setPen(Qt::NoPen);
+        on.setBrush(Qt::white);
+        on.drawEllipse(centre, radius + rim, radius + rim);
+        on.setBrush(dots);
+        on.drawEllipse(centre, radius, radius);
+    };
+    // Into pixels (a window, a PNG) each size of point is drawn once and copied: a thousand
+    // sessions drawn one by one took longer than the chart may. A printer gets each drawn.
+    const bool pixels = painter.paintEngine() && painter.paintEngine()->type() == QPaintEngine::Raster
+                        && painter.worldTransform().type() <= QTransform::TxTranslate;
+    QHash<qint64, QImage> sprites;
+    for (qsizetype i = 0; i < l.centres.size(); ++i) {
+        if (!pixels) {
+            point(painter, l.centres[i], l.radii[i]);
+            continue;
+        }
+        const double half = std::ceil((l.radii[i] + rim) * scale + 1) / scale;
+        QImage &sprite = sprites[std::llround(l.radii[i] * scale * 8)];
+        if (sprite.isNull()) {
+            sprite = QImage(QSize(1, 1) * int(std::lround(2 * half * scale)), QImage::Format_ARGB32_Premultiplied);
+            sprite.setDevicePixelRatio(scale);
+            sprite.fill(Qt::transparent);
+            QPainter s(&sprite);
+            s.setRenderHint(QPainter::Antialiasing, true);
+            point(s, QPointF(half, half), l.radii[i]);
+        }
+        // On the device pixel nearest to where the point belongs.
+        const QPointF corner = l.centres[i] - QPointF(half, half);
+        painter.drawImage(QPointF(std::round(corner.x() * scale) / scale, std::round(corner.y() * scale) / scale), sprite);
+    }
+
+    // The moving figure over the last five sessions, over the points so that none hides it.
     const QList<double> moving = movingValues(data.points);
     if (moving.size() > 1) {
         QPainterPath path;
@@ -491,23 +572,23 @@ void paintChart(QPainter &painter, const QRectF &rect, const ChartData &data, do
                 path.lineTo(p);
         }
         painter.setBrush(Qt::NoBrush);
-        painter.setPen(QPen(Qt::black, lineWidth(0.5, u, scale), Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+        painter.setPen(QPen(Qt::black, lineWidth(0.5, u, scale), Qt::SolidLine, Qt::FlatCap, Qt::BevelJoin));
         painter.drawPath(path);
     }
-
-    // The sessions: a white rim keeps neighbours apart.
-    painter.setPen(QPen(Qt::white, lineWidth(0.15, u, scale)));
-    painter.setBrush(dots);
-    for (qsizetype i = 0; i < l.centres.size(); ++i)
-        painter.drawEllipse(l.centres[i], l.radii[i], l.radii[i]);
 
     if (data.best && *data.best >= 0 && *data.best < l.centres.size()) {
         const int b = *data.best;
         painter.setBrush(Qt::NoBrush);
         painter.setPen(QPen(Qt::black, lineWidth(0.3, u, scale)));
         painter.drawEllipse(l.centres[b], l.radii[b] + 0.8 * u, l.radii[b] + 0.8 * u);
-        painter.setPen(ink);
-        painter.drawText(l.bestLabel, Qt::AlignCenter, bestText(data));
+        // On white, readable over the line and the other points.
+        if (!l.bestLabel.isEmpty()) {
+            painter.setPen(Qt::NoPen);
+            painter.setBrush(QColor(255, 255, 255, 220));
+            painter.drawRect(l.bestLabel.adjusted(-0.5 * u, 0, 0.5 * u, 0));
+            painter.setPen(ink);
+            painter.drawText(l.bestLabel, Qt::AlignCenter, l.bestLabelText);
+        }
     }
     painter.restore();
 }

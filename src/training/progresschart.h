@@ -106,14 +106,16 @@ double yOf(double value, double max, double top, double bottom);
 struct ChartLayout {
     QRectF plot;              // the area inside the axes
     QRectF titleRect;
-    QRectF legendRect;
     TimeScale time;
     ValueScale values;
     QList<QRectF> timeLabels; // one per tick, then one per non-empty sub, in that order
     QList<QRectF> valueLabels;
-    QRectF bestLabel;         // empty without a best
-    QRectF bandLabel;         // "letzte 30 Tage"; empty when the band is off the axis
+    QRectF bestLabel;         // empty without a best, or where the plot has no room for it
+    QString bestLabelText;    // bestText, or only the value where the plot is too narrow for it
     QRectF band;              // the last 30 days within the plot; empty when off the axis
+    // The legend's entries, each a symbol and its text: the points, the line and (when on the
+    // axis) the band; in rows below the title as the width allows.
+    QList<QRectF> legend;
     QList<QPointF> centres;   // of the points
     QList<double> radii;
 };

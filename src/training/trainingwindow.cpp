@@ -1,8 +1,14 @@
 #include "training/trainingwindow.h"
 
 #include "base/dialogs.h"
+#include "store/outputfile.h"
+#include "store/safefile.h"
 
 #include <QApplication>
+#include <QDir>
+#include <QFileDialog>
+#include <QStandardPaths>
+#include <QTabWidget>
 #include <QCloseEvent>
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -151,6 +157,7 @@ TrainingWindow::TrainingWindow(TrainingSeams seams, QWidget *parent) : QWidget(p
     buildOverview(m_pages->widget(int(Page::Overview)));
     buildPlaying(m_pages->widget(int(Page::Playing)));
     buildSummary(m_pages->widget(int(Page::Summary)));
+    buildChart();
 
     const auto shortcut = [this](const QKeySequence &keys, void (TrainingWindow::*action)()) {
         auto *s = new QShortcut(keys, this);
@@ -863,6 +870,123 @@ void TrainingWindow::closeEvent(QCloseEvent *event)
         reload();
     }
     event->accept();
+}
+
+// ---- the progress chart
+
+namespace {
+// Tells when one of the watched widgets takes the focus.
+class FocusWatch : public QObject {
+public:
+    FocusWatch(QObject *parent, std::function<void(QObject *)> taken) : QObject(parent), m_taken(std::move(taken)) {}
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::FocusIn)
+            m_taken(watched);
+        return false;
+    }
+
+private:
+    std::function<void(QObject *)> m_taken;
+};
+} // namespace
+
+void TrainingWindow::buildChart()
+{
+    // The design table and the chart share the lower part of the overview as two tabs.
+    QWidget *bottom = designTable->parentWidget();
+    auto *bottomLayout = qobject_cast<QVBoxLayout *>(bottom->layout());
+    const int at = bottomLayout->indexOf(designTable);
+    bottomLayout->removeWidget(designTable);
+    bottomTabs = new QTabWidget(bottom);
+    bottomTabs->setObjectName(QStringLiteral("bottomTabs"));
+    bottomTabs->setDocumentMode(true);
+    bottomTabs->addTab(designTable, QStringLiteral("&Designs"));
+    chartView = new ChartView(bottomTabs);
+    chartView->setToolTip(QStringLiteral("Jeder Punkt eine Sitzung, je größer, desto mehr Versuche; die Linie ist die "
+                                         "Quote der letzten fünf Sitzungen zusammen. Strg+E speichert das Bild."));
+    bottomTabs->addTab(chartView, QStringLiteral("&Verlauf"));
+    bottomLayout->insertWidget(at, bottomTabs, 1);
+
+    auto *watch = new FocusWatch(this, [this](QObject *taken) {
+        m_chartOfDesign = taken == designTable;
+        showChart();
+    });
+    seriesList->installEventFilter(watch);
+    designTable->installEventFilter(watch);
+    connect(seriesList, &QListWidget::currentRowChanged, this, [this] {
+        m_chartOfDesign = false;
+        showChart();
+    });
+    connect(designTable, &QTableWidget::currentCellChanged, this, [this] { showChart(); });
+    connect(bottomTabs, &QTabWidget::currentChanged, this, [this] {
+        if (m_chartStale)
+            showChart();
+    });
+
+    auto *save = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_E), this);
+    connect(save, &QShortcut::activated, this, [this] {
+        if (page() == Page::Overview)
+            saveChart();
+    });
+}
+
+void TrainingWindow::showChart()
+{
+    if (!chartView)
+        return;
+    m_chartStale = true;
+    if (bottomTabs->currentWidget() == chartView)
+        readChart();
+}
+
+void TrainingWindow::readChart()
+{
+    m_chartStale = false;
+    const std::optional<Series> series = currentSeries();
+    const int row = designRow();
+    const QDateTime now = m_seams.now();
+    if (m_chartOfDesign && series && row >= 0 && row < series->items.size()) {
+        const SeriesItem &item = series->items[row];
+        chartView->setData(chartDataOf(m_seams.log->designSessions(item.section, item.name), ChartKind::Rate,
+                                       QStringLiteral("Design „%1“ (%2)").arg(item.name, item.section), now));
+    } else if (series) {
+        chartView->setData(chartDataOf(m_seams.log->seriesSessions(series->id), ChartKind::Rate,
+                                       QStringLiteral("Reihe „%1“").arg(series->name), now));
+    } else {
+        chartView->setData(chartDataOf({}, ChartKind::Rate, QStringLiteral("Verlauf"), now));
+    }
+}
+
+void TrainingWindow::saveChart()
+{
+    if (m_chartStale)
+        readChart();
+    const QString suggested = chartFileName(chartView->data().title);
+    QString path;
+    if (m_seams.chartPath) {
+        path = m_seams.chartPath(suggested);
+    } else {
+        const QString pictures = QStandardPaths::writableLocation(QStandardPaths::PicturesLocation);
+        QFileDialog dialog(this, QStringLiteral("Verlauf als Bild speichern"), QDir(pictures).filePath(suggested),
+                           QStringLiteral("PNG-Bilder (*.png)"));
+        dialog.setAcceptMode(QFileDialog::AcceptSave);
+        dialog.setDefaultSuffix(QStringLiteral("png"));
+        dialog.setOption(QFileDialog::DontUseNativeDialog);
+        if (dialog.exec() == QDialog::Accepted && !dialog.selectedFiles().isEmpty())
+            path = dialog.selectedFiles().constFirst();
+    }
+    if (path.isEmpty())
+        return;
+    const QString failed = QStringLiteral("Der Verlauf konnte nicht gespeichert werden:\r\n");
+    if (const QString why = files::outputRefusal(path, QString(), files::OutputKind::Png); !why.isEmpty()) {
+        dialogs().plain(failed + why);
+        return;
+    }
+    // As shown, at twice the pixels: sharp when a coach zooms in or prints it.
+    const QSize size = chartView->isVisible() ? chartView->size() : QSize(660, 300);
+    if (const QString error = files::replaceWhole(path, pngBytes(chartView->image(size, 2.0))); !error.isEmpty())
+        dialogs().plain(failed + path + QStringLiteral("\r\n") + error);
 }
 
 // ---- printing

@@ -4,6 +4,7 @@
 // played at the table with the keys, each attempt committed to the log when its key is pressed.
 // It knows the main window only through the seams it is given: what the main window lists, and
 // showing a design on the table as a double-click on the list does.
+#include "training/chartview.h"
 #include "training/practicelog.h"
 #include "training/session.h"
 
@@ -19,6 +20,7 @@ class QListWidget;
 class QPushButton;
 class QStackedWidget;
 class QTableWidget;
+class QTabWidget;
 
 namespace karomat {
 
@@ -59,6 +61,9 @@ struct TrainingSeams {
     std::function<QStringList(const QList<SeriesItem> &designs)> storedRecords;
     std::function<QDateTime()> now = [] { return QDateTime::currentDateTime(); };
     TrainingQuestions questions; // unset ones ask with Qt's standard dialogs
+    // Where Ctrl+E saves the progress chart, suggested the file name; "" when cancelled. Unset:
+    // Qt's standard file dialog.
+    std::function<QString(const QString &suggested)> chartPath;
     // Prints the series (sheets with tally grids and its progress page), asking for the printer;
     // Ctrl+P does nothing without it.
     std::function<void(qint64 seriesId)> print;
@@ -147,6 +152,23 @@ private:
     qint64 m_sessionId = 0;
     int m_shownItem = -1; // the design the table shows for the session
     QString m_fingerprint; // of that design's stored record
+
+public:
+    // ---- the progress chart, in the tab "Verlauf" beside the design table: the chosen series',
+    // or the chosen design's once the design table has been turned to (until the series list is)
+    QTabWidget *bottomTabs = nullptr;
+    ChartView *chartView = nullptr;
+    bool chartOfDesign() const { return m_chartOfDesign; }
+    // Afresh from the log: at once while the tab is shown, else when it is (the overview is
+    // redone after every change; the chart is looked at now and then).
+    void showChart();
+    void saveChart(); // Ctrl+E: as a PNG where the player says
+
+private:
+    void buildChart();
+    void readChart();
+    bool m_chartOfDesign = false;
+    bool m_chartStale = true;
 };
 
 } // namespace karomat

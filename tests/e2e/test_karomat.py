@@ -4,9 +4,9 @@ xdotool, its clipboard read with xclip, its screen read from screenshots.
 
 Usage: test_karomat.py PATH/TO/Karomat [SHOT_FOLDER]
 """
+import datetime
 import glob
 import hashlib
-import datetime
 import os
 import shutil
 import struct
@@ -1018,6 +1018,83 @@ class E2E(unittest.TestCase):
         k.key("Return")  # back to the overview with the series' figures
         k.shows(lambda shot: None, "training-overview")
         self.assertTrue(k.proc.poll() is None)
+
+    def test_progress_chart_saved_as_png(self):
+        """A series with weeks of history (taken in from a coach's copy) played once more; its
+        progress chart in the tab "Verlauf", and Ctrl+E saving it as PNG through the file dialog."""
+        faq = "{400|150|180|230|120|90|565|4|565|4|565|4|565|4|565|4}60|100|302|200;302|200|42|400;42|400|200|530;(F)"
+        with open(os.path.join(self.tmp, "Karomat.ini"), "wb") as f:
+            f.write(("[zwei Banden]\r\nFaq=%s\r\nEcke=%s\r\n" % (faq, WORKED_LINE.split("=", 1)[1])).encode())
+        log = os.path.join(self.tmp, "uebung.sqlite")
+        copy = os.path.join(self.tmp, "verlauf.csv")
+        lines = ["Datum;Reihe;Banden;Design;Versuch;Treffer;Ankunft"]
+        today = datetime.date.today()
+        for n, days in enumerate(range(150, 0, -6)):
+            if 100 < days < 130:
+                continue  # weeks without practice
+            start = datetime.datetime.combine(today - datetime.timedelta(days=days), datetime.time(19, 0))
+            for i, design in enumerate(("Ecke", "Faq")):
+                for a in range(1, 6):
+                    made = (n * 7 + i * 3 + a * 5) % 10 < 3 + n // 4
+                    when = start + datetime.timedelta(seconds=20 * (5 * i + a))
+                    lines.append("%s;Abend;zwei Banden;%s;%d;%d;" % (when.strftime("%Y-%m-%dT%H:%M:%S"), design, a, made))
+        with open(copy, "w") as f:
+            f.write("\n".join(lines) + "\n")
+        k = self.app()
+        env = {n: v for n, v in k.env.items() if n not in ("DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM")}
+        out = subprocess.run([k.exe, "--training-import", copy, "--training", log], env=env, capture_output=True,
+                             text=True, timeout=60)
+        self.assertEqual(out.returncode, 0, out.stdout + out.stderr)
+        k.env["HOME"] = self.tmp  # where the save dialog starts
+        k.args = ["--training", log]
+        k.start()
+        k.click(16 + 360 + 8 + 50, 35 + 10 + 24 + 10)  # "zwei Banden"
+        k.key("ctrl+a")
+        k.key("Down", "Down")
+        eventually(lambda: self.assertTrue(k.gone("^Karomat$")))
+        k.key("F7")
+        training = k.wait_for("^Training – Karomat$")
+
+        def focus(window):
+            run("xdotool", "windowfocus", "--sync", window, env=k.env, check=False)
+            time.sleep(0.2)
+
+        focus(training)
+        k.key("Return")  # the only series, "Abend": five attempts of each design
+        for key in ("plus", "plus", "minus", "plus", "plus", "plus", "minus", "plus", "plus", "plus"):
+            k.key(key)
+        k.key("Return")  # from the summary back to the overview
+        focus(training)
+        k.key("alt+v")  # the tab "Verlauf"
+        geo = dict(line.split("=") for line in k.xdo("getwindowgeometry", "--shell", training).split())
+        left, top = int(geo["X"]), int(geo["Y"])
+        right, bottom = left + int(geo["WIDTH"]), top + int(geo["HEIGHT"])
+        dots = (0x1F, 0x4E, 0x99)
+
+        def charted(shot):
+            blue = sum(1 for y in range(top + 300, bottom) for x in range(left, right, 2) if shot.at(x, y) == dots)
+            self.assertGreater(blue, 50)  # the sessions' points
+        k.shows(charted, "training-chart")
+        if SHOTS:  # the guide's picture: the training window with the chart
+            subprocess.run(["convert", os.path.join(SHOTS, "training-chart.png"), "-crop",
+                            "%dx%d+%d+%d" % (right - left, bottom - top, left, top), "+repage",
+                            os.path.join(SHOTS, "verlauf.png")], check=True)
+        k.key("ctrl+e")
+        box = k.wait_for("^Verlauf als Bild speichern$")
+        focus(box)
+        path = os.path.join(self.tmp, "verlauf.png")
+        k.key("alt+n")  # "Dateiname:", its suggested "Verlauf Reihe Abend.png" selected
+        k.type(path)
+        k.key("Return")
+        eventually(lambda: self.assertTrue(os.path.exists(path)))
+        picture = eventually(lambda: Screen(None, path=path))
+        self.assertGreater(picture.width, 1000)  # the chart at twice its pixels on the screen
+        colours = {picture.at(x, y) for y in range(0, picture.height, 3) for x in range(0, picture.width, 3)}
+        self.assertIn(WHITE, colours)
+        self.assertIn(dots, colours)
+        self.assertTrue(any(sum(c) < 100 for c in colours))  # dark lines and text
+        self.assertTrue(k.proc.poll() is None)
+
 
     def test_training_series_printed_with_ctrl_p(self):
         """Ctrl+P in the training window: the print dialog, answered with a PDF file; the file holds
