@@ -12,6 +12,7 @@
 #include <QPdfWriter>
 
 #include <QFile>
+#include <QFont>
 #include <QGuiApplication>
 #include <QImage>
 #include <QPainter>
@@ -132,6 +133,8 @@ int main(int argc, char **argv)
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QGuiApplication app(argc, argv);
+    // As "Karomat --pdf" draws them: the chart in the sheets' typeface.
+    QGuiApplication::setFont(QFont(QStringLiteral("Liberation Sans")));
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
