@@ -1,11 +1,13 @@
 #include "shell/commandline.h"
 #include "shell/print.h"
 #include "shell/startup.h"
+#include "shell/trainingprint.h"
 #include "shell/values.h"
 #include "training/practicelog.h"
 
 #include <QApplication>
 #include <QCoreApplication>
+#include <QDateTime>
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QStandardPaths>
@@ -62,6 +64,12 @@ int main(int argc, char *argv[])
         // Sheets need fonts but no window: no display is needed for them.
         qputenv("QT_QPA_PLATFORM", "offscreen");
         QGuiApplication app(argc, argv);
+        if (!line.series.isEmpty())
+            return withDesigns(app, [&line](const QString &designs) {
+                return karomat::writeSeriesPdf(line.pdf, designs, line.training, line.series, QLocale::system(),
+                                               karomat::storedCorrection(), line.perPage,
+                                               QDateTime::currentDateTime(), stdout, stderr);
+            });
         return withDesigns(app, [&line](const QString &designs) {
             return karomat::writePdf(line.pdf, designs, line.cushions, QLocale::system(), line.perPage);
         });

@@ -231,18 +231,21 @@ void paintReading(QPainter &p, const QRectF &room, double tableLeft, const QStri
 // A page holds as many designs as it has cells: any other number is taken as one.
 int designsAPage(int perPage) { return validSheetsPerPage(perPage) ? perPage : 1; }
 
-void paintPage(QPainter &p, const QRectF &page, double mm, const QList<SheetDesign> &sheets, const SheetOptions &options,
-               int pageIndex, int pages)
+} // namespace
+
+void paintSheetsPage(QPainter &p, const QRectF &page, double mm, const QList<SheetDesign> &sheets,
+                     const SheetOptions &options, int pageIndex, int pages, const QList<SheetTally> &tallies)
 {
     const int perPage = designsAPage(options.perPage);
     const PageParts parts = pageParts(page, mm, perPage);
     const QList<SheetDesign> onPage = sheets.mid(qsizetype(pageIndex) * perPage, perPage);
     paintPageFrame(p, parts, mm, sheetPageCushions(onPage), options.printed, pageIndex + 1, pages);
-    for (qsizetype k = 0; k < onPage.size(); ++k)
-        paintSheet(p, parts.cells[k], onPage[k], mm, perPage);
+    for (qsizetype k = 0; k < onPage.size(); ++k) {
+        const qsizetype index = qsizetype(pageIndex) * perPage + k;
+        paintSheet(p, parts.cells[k], onPage[k], mm, perPage,
+                   index < tallies.size() ? &tallies[index] : nullptr);
+    }
 }
-
-} // namespace
 
 bool validSheetsPerPage(int perPage)
 {
@@ -298,7 +301,7 @@ QString sheetPieceGroup(int index, int countInGroup)
     return countInGroup == 1 ? QStringLiteral("Pin") : QStringLiteral("Pins");
 }
 
-CellParts cellParts(const QRectF &cell, double mm, int perPage, const SheetDesign &sheet)
+CellParts cellParts(const QRectF &cell, double mm, int perPage, const SheetDesign &sheet, const SheetTally *tally)
 {
     const Measures m = measuresFor(perPage);
     CellParts parts;
@@ -321,8 +324,15 @@ CellParts cellParts(const QRectF &cell, double mm, int perPage, const SheetDesig
     // table or under it, whichever leaves the table larger. Beside the table the block keeps
     // above the reading line; in a cell too low for it (a page turned landscape) its type is
     // made smaller there rather than cut.
-    const QRectF rest(cell.left(), y, cell.width(), std::max(0.0, cell.bottom() - y));
+    QRectF rest(cell.left(), y, cell.width(), std::max(0.0, cell.bottom() - y));
     const double readingH = m.small * mm * 1.7, gap = 3 * mm;
+    // A tally grid takes the right of what is left, as high as it is; the design keeps the rest.
+    if (tally) {
+        // At most half the width: the design is what the sheet is for.
+        const double w = tallyWidth(QSizeF(rest.width() / 2, rest.height()), mm, perPage, tally->attempts, tally->sessions);
+        parts.tally = QRectF(rest.right() - w, rest.top(), w, rest.height());
+        rest.setRight(std::max(rest.left(), parts.tally.left() - gap));
+    }
     const QList<PieceRow> rows = pieceRows(sheetPieces(sheet.design));
     const double blockH = pieceBlockHeight(rows, mm, m);
     const double ratio = double(TableWidth) / TableHeight;
@@ -360,12 +370,13 @@ CellParts cellParts(const QRectF &cell, double mm, int perPage, const SheetDesig
     return parts;
 }
 
-QRectF paintSheet(QPainter &p, const QRectF &cell, const SheetDesign &sheet, double mm, int perPage)
+QRectF paintSheet(QPainter &p, const QRectF &cell, const SheetDesign &sheet, double mm, int perPage,
+                  const SheetTally *tally)
 {
     if (mm <= 0)
         mm = cell.width() / 180;
     const Measures m = measuresFor(perPage);
-    const CellParts parts = cellParts(cell, mm, perPage, sheet);
+    const CellParts parts = cellParts(cell, mm, perPage, sheet, tally);
     p.save();
     p.setClipRect(cell);
     p.setPen(Qt::black);
@@ -393,6 +404,9 @@ QRectF paintSheet(QPainter &p, const QRectF &cell, const SheetDesign &sheet, dou
         p.drawLine(QPointF(parts.notes.left(), y), QPointF(parts.notes.right(), y));
     }
     paintReading(p, parts.reading, parts.table.left(), sheetReadingLine(sheet), mm, m);
+    if (tally && !parts.tally.isEmpty())
+        paintTallyGrid(p, tallyGrid(parts.tally, mm, perPage, tally->attempts, tally->sessions), tally->figure, mm,
+                       perPage);
     if (!parts.pieces.isEmpty()) {
         Measures legend = m;
         legend.small *= parts.pieceScale;
@@ -472,21 +486,26 @@ QStringList leftOutOfSheets(const QList<StoredDesign> &designs)
     return lines;
 }
 
+double deviceMm(const QPagedPaintDevice &device)
+{
+    const double paperWidth = device.pageLayout().paintRect(QPageLayout::Millimeter).width();
+    return paperWidth > 0 ? device.width() / paperWidth : device.logicalDpiX() / 25.4;
+}
+
 int writeSheets(QPagedPaintDevice &device, const QList<SheetDesign> &sheets, const SheetOptions &options)
 {
     QPainter p(&device);
     if (!p.isActive())
         return 0;
     const QRectF page(0, 0, device.width(), device.height());
-    const double paperWidth = device.pageLayout().paintRect(QPageLayout::Millimeter).width();
-    const double mm = paperWidth > 0 ? page.width() / paperWidth : device.logicalDpiX() / 25.4;
+    const double mm = deviceMm(device);
     const int pages = sheetPageCount(sheets.size(), options.perPage);
     for (int i = 0; i < pages; ++i) {
         if (options.beforePage && !options.beforePage(i + 1, pages))
             return -1;
         if (i > 0)
             device.newPage();
-        paintPage(p, page, mm, sheets, options, i, pages);
+        paintSheetsPage(p, page, mm, sheets, options, i, pages);
     }
     return pages;
 }
@@ -500,7 +519,7 @@ QList<QImage> sheetImages(const QList<SheetDesign> &sheets, const SheetOptions &
         QImage image(size, QImage::Format_RGB32);
         image.fill(Qt::white);
         QPainter p(&image);
-        paintPage(p, QRectF(QPointF(0, 0), size), dotsPerMm, sheets, options, i, pages);
+        paintSheetsPage(p, QRectF(QPointF(0, 0), size), dotsPerMm, sheets, options, i, pages);
         p.end();
         images.append(image);
     }
@@ -516,6 +535,13 @@ QPageLayout sheetLayout()
 QString saveSheetsPdf(const QString &file, const QList<SheetDesign> &sheets, const QString &title,
                       const QPageLayout &layout, const QString &designPath, const SheetOptions &options)
 {
+    return savePdf(file, title, layout, designPath,
+                   [&](QPagedPaintDevice &device) { return writeSheets(device, sheets, options); });
+}
+
+QString savePdf(const QString &file, const QString &title, const QPageLayout &layout, const QString &designPath,
+                const std::function<int(QPagedPaintDevice &)> &draw)
+{
     if (const QString why = files::outputRefusal(file, designPath, files::OutputKind::Pdf); !why.isEmpty())
         return why;
     // Drawn into the hidden copy beside the file: the file is replaced only by a whole PDF.
@@ -529,7 +555,7 @@ QString saveSheetsPdf(const QString &file, const QList<SheetDesign> &sheets, con
             pdf.setResolution(300);
             pdf.setTitle(title);
             pdf.setCreator(QStringLiteral("Karomat"));
-            written = writeSheets(pdf, sheets, options);
+            written = draw(pdf);
         } // the writer puts the PDF's end on the device as it goes
         if (written < 0)
             return QString();

@@ -6,6 +6,7 @@
 // is laid out as rectangles by plain functions and drawn at whatever resolution the page has.
 #include "store/designlibrary.h"
 #include "store/designrecord.h"
+#include "editor/tallygrid.h"
 
 #include <QDate>
 #include <QImage>
@@ -22,6 +23,13 @@ class QPainter;
 class QPagedPaintDevice;
 
 namespace karomat {
+
+// A tally grid beside the design, for a series taken to the table.
+struct SheetTally {
+    int attempts = 10;               // rows: the design's attempts in the series
+    int sessions = TallySessions;    // columns
+    QString figure;                  // the player's figure so far, "Bisher: 62,5 %"
+};
 
 struct SheetDesign {
     QString name, cushions;
@@ -69,15 +77,18 @@ QString sheetPieceGroup(int index, int countInGroup);
 // A design's parts within its cell; pieces is empty when no piece stands on the table.
 struct CellParts {
     QRectF title, description, notes, table, reading, pieces;
+    QRectF tally; // the tally grid's room at the right, beside the table; empty without one
     int noteLines = 0;
     double tableScale = 0; // paper units a table pixel
     double pieceScale = 1; // the pieces block's type size, as a share of its usual one
 };
-CellParts cellParts(const QRectF &cell, double mm, int perPage, const SheetDesign &sheet);
+CellParts cellParts(const QRectF &cell, double mm, int perPage, const SheetDesign &sheet,
+                    const SheetTally *tally = nullptr);
 
 // Draws one design into its cell; returns where the table went. Without mm the cell stands for
 // a whole A4 page inside its margins (180 mm wide).
-QRectF paintSheet(QPainter &p, const QRectF &cell, const SheetDesign &sheet, double mm = 0, int perPage = 1);
+QRectF paintSheet(QPainter &p, const QRectF &cell, const SheetDesign &sheet, double mm = 0, int perPage = 1,
+                  const SheetTally *tally = nullptr);
 
 // The header's cushion count for the designs of one page: each count once, in order.
 QString sheetPageCushions(const QList<SheetDesign> &onPage);
@@ -86,6 +97,14 @@ void paintPageFrame(QPainter &p, const PageParts &parts, double mm, const QStrin
 
 // The diamond system's reading line a sheet shows under its table.
 QString sheetReadingLine(const SheetDesign &sheet);
+
+// One page of the sheets (pageIndex from 0) in the painter's page rectangle; the footer counts
+// pages in all, which may be more than the sheets' own. tallies: a tally grid beside each
+// design, one a sheet in the same order; none on the plain sheets.
+void paintSheetsPage(QPainter &p, const QRectF &page, double mm, const QList<SheetDesign> &sheets,
+                     const SheetOptions &options, int pageIndex, int pages, const QList<SheetTally> &tallies = {});
+// Paper units a millimetre on a paged device.
+double deviceMm(const QPagedPaintDevice &device);
 
 // The sheets as the options say; returns how many pages were drawn.
 // Returns the pages drawn: 0 when the device can't be painted on, -1 when beforePage stopped the run.
@@ -104,6 +123,11 @@ QPageLayout sheetLayout();
 // otherwise why not, in German.
 QString saveSheetsPdf(const QString &file, const QList<SheetDesign> &sheets, const QString &title,
                       const QPageLayout &layout, const QString &designPath, const SheetOptions &options = {});
+
+// The same safe writer for any pages: draw paints them into the PDF and returns what
+// writeSheets returns (pages drawn, 0 when it could not, -1 when stopped).
+QString savePdf(const QString &file, const QString &title, const QPageLayout &layout, const QString &designPath,
+                const std::function<int(QPagedPaintDevice &)> &draw);
 
 // The table's picture for a chat message: the design's name (title) and description in a band
 // under the table, as wide as the picture. Both empty: the picture as it is.

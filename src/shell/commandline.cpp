@@ -18,6 +18,7 @@ const QCommandLineOption PerPageOption(QStringLiteral("pro-seite"), QString(), Q
 const QCommandLineOption TrainingOption(QStringLiteral("training"), QString(), QStringLiteral("Datei"));
 const QCommandLineOption TrainingCsvOption(QStringLiteral("training-csv"), QString());
 const QCommandLineOption TrainingImportOption(QStringLiteral("training-import"), QString(), QStringLiteral("Datei"));
+const QCommandLineOption SeriesOption(QStringLiteral("reihe"), QString(), QStringLiteral("Name"));
 
 // The options QGuiApplication and QApplication take for themselves; they are Qt's to read.
 QList<QCommandLineOption> qtOptions()
@@ -38,13 +39,14 @@ CommandLine parseCommandLine(const QStringList &arguments)
     QCommandLineParser parser;
     parser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);
     parser.addOptions({HelpOption, VersionOption, DesignsOption, PdfOption, ValuesOption, CushionsOption, PerPageOption,
-                       TrainingOption, TrainingCsvOption, TrainingImportOption});
+                       TrainingOption, TrainingCsvOption, TrainingImportOption, SeriesOption});
     parser.addOptions(qtOptions());
     CommandLine line;
     if (!parser.parse(arguments)) {
         line.error = parser.unknownOptionNames().isEmpty()
                          ? QStringLiteral("Nach einer Option fehlt ihr Wert: --designs, --pdf, --training und "
-                                          "--training-import brauchen einen Dateinamen, --banden die Anzahl der Banden, --pro-seite 1, 2 oder 4.")
+                                          "--training-import brauchen einen Dateinamen, --banden die Anzahl der Banden, --pro-seite 1, 2 oder 4, "
+                                          "--reihe den Namen einer Trainingsreihe.")
                          : QStringLiteral("Unbekannte Option: %1").arg(parser.unknownOptionNames().constFirst());
         return line;
     }
@@ -57,6 +59,7 @@ CommandLine parseCommandLine(const QStringList &arguments)
     line.training = parser.value(TrainingOption);
     line.trainingCsv = parser.isSet(TrainingCsvOption);
     line.trainingImport = parser.value(TrainingImportOption);
+    line.series = parser.value(SeriesOption);
     const bool trainingJob = line.trainingCsv || parser.isSet(TrainingImportOption);
     const QString perPage = parser.value(PerPageOption);
     bool number = false;
@@ -82,6 +85,12 @@ CommandLine parseCommandLine(const QStringList &arguments)
     else if (parser.isSet(CushionsOption) && segmentCountFor(line.cushions) == 0)
         line.error = QStringLiteral("„%1“ ist keine Anzahl der Banden (eine Bande, zwei Banden, drei Banden, vier Banden).")
                          .arg(line.cushions);
+    else if (parser.isSet(SeriesOption) && line.series.trimmed().isEmpty())
+        line.error = QStringLiteral("--reihe braucht den Namen einer Trainingsreihe.");
+    else if (parser.isSet(SeriesOption) && !parser.isSet(PdfOption))
+        line.error = QStringLiteral("--reihe gilt nur zusammen mit --pdf.");
+    else if (parser.isSet(SeriesOption) && parser.isSet(CushionsOption))
+        line.error = QStringLiteral("--reihe und --banden gehen nicht zusammen: eine Trainingsreihe bringt ihre Designs mit.");
     else if (parser.isSet(PerPageOption) && !parser.isSet(PdfOption))
         line.error = QStringLiteral("--pro-seite gilt nur zusammen mit --pdf.");
     else if (parser.isSet(PerPageOption) && !(number && validSheetsPerPage(asked)))
@@ -105,6 +114,9 @@ QString helpText(const QString &programName)
                           "                      ohne Fenster.\n"
                           "  --pro-seite <Anzahl>\n"
                           "                      Mit --pdf 1, 2 oder 4 Designs je Seite; ohne sie eines.\n"
+                          "  --reihe <Name>      Mit --pdf die Blätter dieser Trainingsreihe: jedes\n"
+                          "                      Design mit Strichliste und bisheriger Quote, dazu\n"
+                          "                      eine Seite mit dem Fortschritt der Reihe.\n"
                           "  --werte             Schreibt die Werte des Diamantsystems (S, A, S-A,\n"
                           "                      Korrektur, Soll, T, V) jedes Designs als Zeilen mit\n"
                           "                      \";\" auf die Ausgabe, ohne Fenster.\n"

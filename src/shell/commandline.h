@@ -20,6 +20,7 @@ struct CommandLine {
     QString training; // --training FILE: this practice log; "" for the user's own
     bool trainingCsv = false; // print every attempt of the practice log, no window
     QString trainingImport;   // take the attempts of this file into the practice log, no window
+    QString series;   // with --pdf: the sheets of this training series, with tally grids and its progress
     QString error;    // in German; "" when the line was understood
 };
 

@@ -249,6 +249,9 @@ public:
     bool showListedDesign(const QString &section, const QString &name);
     // The stored records of the designs, "" where the design file holds none; the file is read once.
     QStringList storedRecords(const QList<SeriesItem> &designs) const;
+    // Ctrl+P in the training window: the series' sheets with tally grids and its progress page,
+    // to the printer or the PDF file the print dialog names.
+    void PrintSeries(qint64 seriesId);
 
 private:
     std::unique_ptr<PracticeLog> m_practiceLog;

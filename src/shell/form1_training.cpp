@@ -1,8 +1,10 @@
 // The training window's share of the main window: F7 opens it, and it is told what the design
 // list holds and has a design shown on the table the way a double-click on the list shows it.
 #include "shell/form1.h"
+#include "shell/trainingprint.h"
 
 #include <QComboBox>
+#include <QPrinter>
 #include <QScreen>
 
 namespace karomat {
@@ -66,6 +68,7 @@ void Form1::OpenTraining()
         seams.listedDesigns = [this] { return listedDesigns(); };
         seams.showDesign = [this](const QString &section, const QString &name) { return showListedDesign(section, name); };
         seams.storedRecords = [this](const QList<SeriesItem> &designs) { return storedRecords(designs); };
+        seams.print = [this](qint64 seriesId) { PrintSeries(seriesId); };
         if (m_services.adjustTraining)
             m_services.adjustTraining(seams);
         m_training = new TrainingWindow(std::move(seams), this);
@@ -77,6 +80,43 @@ void Form1::OpenTraining()
     m_training->show();
     m_training->raise();
     m_training->activateWindow();
+}
+
+void Form1::PrintSeries(qint64 seriesId)
+{
+    if (!m_services.askPrinter || !m_practiceLog || !m_practiceLog->isOpen())
+        return;
+    const QDateTime now = QDateTime::currentDateTime();
+    const std::optional<SeriesOverview> overview = m_practiceLog->seriesOverview(seriesId, now);
+    if (!overview) {
+        m_services.dialogs->plain(m_practiceLog->message());
+        return;
+    }
+    const SeriesPrint print = seriesPrint(*overview, storedRecords(overview->series.items),
+                                          m_practiceLog->seriesSessions(seriesId), now, m_services.locale,
+                                          m_readout.correction());
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setPageLayout(sheetLayout());
+    const QString title = seriesPrintTitle(print.seriesName);
+    printer.setDocName(title);
+    const Services::PrintChoice choice = m_services.askPrinter(printer);
+    if (!choice.accepted)
+        return;
+    SheetOptions options;
+    options.perPage = choice.perPage;
+    options.printed = now.date();
+    QString error;
+    if (printer.outputFormat() == QPrinter::PdfFormat && !printer.outputFileName().isEmpty()) {
+        // Into a file: the same safe writer as the command line's.
+        error = savePdf(printer.outputFileName(), title, printer.pageLayout(), m_designs.path(),
+                        [&](QPagedPaintDevice &device) { return writeSeriesPrint(device, print, options); });
+    } else if (writeSeriesPrint(printer, print, options) == 0) {
+        error = QStringLiteral("Der Drucker nimmt nichts an.");
+    }
+    if (!error.isEmpty())
+        m_services.dialogs->plain(QStringLiteral("Die Trainingsreihe konnte nicht gedruckt werden:\r\n") + error);
+    else if (!print.leftOut.isEmpty())
+        m_services.dialogs->notice(print.leftOut.join(QStringLiteral("\r\n")));
 }
 
 } // namespace karomat

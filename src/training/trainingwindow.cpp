@@ -170,6 +170,7 @@ TrainingWindow::TrainingWindow(TrainingSeams seams, QWidget *parent) : QWidget(p
     shortcut(QKeySequence(Qt::Key_F2), &TrainingWindow::renameSeries);
     shortcut(QKeySequence(Qt::Key_Insert), &TrainingWindow::addDesigns);
     shortcut(QKeySequence(Qt::CTRL | Qt::Key_Delete), &TrainingWindow::deleteSeries);
+    shortcut(QKeySequence(Qt::CTRL | Qt::Key_P), &TrainingWindow::printSeries);
     reload();
 }
 
@@ -986,6 +987,19 @@ void TrainingWindow::saveChart()
     const QSize size = chartView->isVisible() ? chartView->size() : QSize(660, 300);
     if (const QString error = files::replaceWhole(path, pngBytes(chartView->image(size, 2.0))); !error.isEmpty())
         dialogs().plain(failed + path + QStringLiteral("\r\n") + error);
+}
+
+// ---- printing
+
+void TrainingWindow::printSeries()
+{
+    if (!m_seams.print)
+        return;
+    if (chosenSeries() == 0) {
+        dialogs().notice(QStringLiteral("Wählen Sie zuerst die Trainingsreihe, die gedruckt werden soll."));
+        return;
+    }
+    m_seams.print(chosenSeries());
 }
 
 } // namespace karomat

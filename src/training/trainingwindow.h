@@ -64,6 +64,9 @@ struct TrainingSeams {
     // Where Ctrl+E saves the progress chart, suggested the file name; "" when cancelled. Unset:
     // Qt's standard file dialog.
     std::function<QString(const QString &suggested)> chartPath;
+    // Prints the series (sheets with tally grids and its progress page), asking for the printer;
+    // Ctrl+P does nothing without it.
+    std::function<void(qint64 seriesId)> print;
 };
 
 // Where the window goes beside the main window: to its right when there is room on the screen,
@@ -108,6 +111,7 @@ public:
     void takeBack();           // Backspace
     void endEarly();           // Esc
     void leaveSummary();       // Return or Esc after the summary
+    void printSeries();        // Ctrl+P: the chosen series for the table
 
     const Session *session() const { return m_session.get(); }
     qint64 sessionId() const { return m_sessionId; } // the log's session being played or summed up; 0 for none

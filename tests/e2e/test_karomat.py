@@ -1096,6 +1096,68 @@ class E2E(unittest.TestCase):
         self.assertTrue(k.proc.poll() is None)
 
 
+    def test_training_series_printed_with_ctrl_p(self):
+        """Ctrl+P in the training window: the print dialog, answered with a PDF file; the file holds
+        each design with its tally grid and the player's rate so far, then the series' progress
+        page with its table."""
+        faq = "{400|150|180|230|120|90|565|4|565|4|565|4|565|4|565|4}60|100|302|200;302|200|42|400;42|400|200|530;(F)"
+        with open(os.path.join(self.tmp, "Karomat.ini"), "wb") as f:
+            f.write(("[zwei Banden]\r\nFaq=%s\r\nEcke=%s\r\n" % (faq, WORKED_LINE.split("=", 1)[1])).encode())
+        log = os.path.join(self.tmp, "uebung.sqlite")
+        # Three evenings of the series a week apart, the last two weeks ago: Ecke 4 of 6, Faq 1 of 6.
+        day = datetime.date.today() - datetime.timedelta(days=28)
+        played = {"Ecke": ("10", "11", "01"), "Faq": ("00", "00", "10")}
+        rows = ["Datum;Reihe;Banden;Design;Versuch;Treffer;Ankunft"]
+        for evening in range(3):
+            when = day + datetime.timedelta(days=7 * evening)
+            for n, design in enumerate(("Ecke", "Faq")):
+                for a in range(2):
+                    rows.append("%sT19:%02d:00;Abend;zwei Banden;%s;%d;%s;"
+                                % (when.isoformat(), 2 * n + a, design, a + 1, played[design][evening][a]))
+        csv = os.path.join(self.tmp, "abend.csv")
+        with open(csv, "w", encoding="utf-8") as f:
+            f.write("\n".join(rows) + "\n")
+        env = {n: v for n, v in self.app().env.items() if n not in ("DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM")}
+        out = subprocess.run([EXE, "--training", log, "--training-import", csv], env=env, capture_output=True, text=True,
+                             timeout=60)
+        self.assertEqual(out.returncode, 0, out.stderr)
+        k = self.app()
+        k.args = ["--training", log]
+        k.start()
+        k.key("F7")
+        training = k.wait_for("^Training – Karomat$")
+        run("xdotool", "windowfocus", "--sync", training, env=k.env, check=False)
+        time.sleep(0.3)
+        k.key("ctrl+p")
+        dialog = k.wait_for("^Trainingsbl\u00e4tter drucken$")
+        run("xdotool", "windowfocus", "--sync", dialog, env=k.env, check=False)
+        pdf = os.path.join(self.tmp, "abend.pdf")
+        k.key("alt+d", "ctrl+a")  # "Ausgabedatei:"
+        k.type(pdf)
+        k.key("Return")
+        end = time.time() + 30
+        while not os.path.exists(pdf) and time.time() < end:
+            time.sleep(0.1)
+        time.sleep(0.5)
+        text = run("pdftotext", "-enc", "UTF-8", pdf, "-").stdout
+        pages = [" ".join(page.split()) for page in text.split("\f") if page.strip()]
+        self.assertEqual(len(pages), 3, text)  # two designs, then the progress page
+        self.assertIn("Ecke", pages[0])
+        self.assertIn("Bisher: 66,7 %", pages[0])
+        self.assertIn("Bisher: 16,7 %", pages[1])
+        self.assertIn("Seite 1 von 3", pages[0])
+        progress = pages[2]
+        for said in ("Fortschritt: Abend", "Trainingsreihe \u201eAbend\u201c", "Seite 3 von 3", "Versuche", "Treffer",
+                     "Quote", "Letzte 30 Tage", "Beste Sitzung", "Reihe gesamt", "Ecke 6 4 66,7 %", "Faq 6 1 16,7 %",
+                     "Reihe gesamt 12 5 41,7 %"):
+            self.assertIn(said, progress)
+        if SHOTS:  # the guide's picture of a printed sheet and of the progress page
+            for page, name in ((1, "zettel"), (3, "zettel-fortschritt")):
+                run("pdftoppm", "-r", "80", "-f", str(page), "-l", str(page), "-singlefile", "-png", pdf,
+                    os.path.join(SHOTS, name))
+        self.assertTrue(k.proc.poll() is None)
+
+
 if __name__ == "__main__":
     EXE = os.path.abspath(sys.argv[1])
     SHOTS = sys.argv[2] if len(sys.argv) > 2 else os.environ.get("KAROMAT_E2E_SHOTS")

@@ -25,7 +25,7 @@ const QByteArray WorkedHead = WorkedRecord.left(WorkedRecord.indexOf(QLatin1Char
 const QByteArray Designs = "[zwei Banden]\r\nTest1=" + WorkedHead + "(eins)\r\nAbc=" + WorkedHead + "(zwei)\r\n";
 const QString NoValue = QStringLiteral("Nach einer Option fehlt ihr Wert: --designs, --pdf, --training und "
                                        "--training-import brauchen einen Dateinamen, --banden die Anzahl der Banden, "
-                                       "--pro-seite 1, 2 oder 4.");
+                                       "--pro-seite 1, 2 oder 4, --reihe den Namen einer Trainingsreihe.");
 // A FIFO where a file is expected: opening it to read would wait for a writer for ever.
 void makeFifo(const QString &path) { QVERIFY(::mkfifo(QFile::encodeName(path).constData(), 0600) == 0); }
 
@@ -279,6 +279,47 @@ private slots:
         QCOMPARE(line.error, error);
         QCOMPARE(line.perPage, perPage);
         QVERIFY(helpText(QStringLiteral("Karomat")).contains(QStringLiteral("--pro-seite <Anzahl>")));
+    }
+
+    // --reihe NAME: a training series' sheets, only into a PDF file, its designs its own.
+    void seriesOption_data()
+    {
+        QTest::addColumn<QStringList>("arguments");
+        QTest::addColumn<QString>("series");
+        QTest::addColumn<QString>("error");
+        const QString none;
+        QTest::newRow("with --pdf") << QStringList{"--pdf", "r.pdf", "--reihe", "Abend"} << QStringLiteral("Abend") << none;
+        QTest::newRow("a name with blanks and umlauts")
+            << QStringList{"--reihe=Drei Banden für Übung", "--pdf", "r.pdf"} << QStringLiteral("Drei Banden für Übung") << none;
+        QTest::newRow("another log, two a page")
+            << QStringList{"--pdf", "r.pdf", "--reihe", "Abend", "--training", "t.sqlite", "--pro-seite", "2"}
+            << QStringLiteral("Abend") << none;
+        QTest::newRow("without --pdf") << QStringList{"--reihe", "Abend"} << QStringLiteral("Abend")
+                                       << QStringLiteral("--reihe gilt nur zusammen mit --pdf.");
+        QTest::newRow("with --werte") << QStringList{"--werte", "--reihe", "Abend"} << QStringLiteral("Abend")
+                                      << QStringLiteral("--reihe gilt nur zusammen mit --pdf.");
+        QTest::newRow("with --banden") << QStringList{"--pdf", "r.pdf", "--reihe", "Abend", "--banden", "zwei Banden"}
+                                       << QStringLiteral("Abend")
+                                       << QStringLiteral("--reihe und --banden gehen nicht zusammen: eine Trainingsreihe "
+                                                         "bringt ihre Designs mit.");
+        QTest::newRow("an empty name") << QStringList{"--pdf", "r.pdf", "--reihe="} << QString()
+                                       << QStringLiteral("--reihe braucht den Namen einer Trainingsreihe.");
+        QTest::newRow("blanks only") << QStringList{"--pdf", "r.pdf", "--reihe", "  "} << QStringLiteral("  ")
+                                     << QStringLiteral("--reihe braucht den Namen einer Trainingsreihe.");
+        QTest::newRow("without a value") << QStringList{"--pdf", "r.pdf", "--reihe"} << QString() << NoValue;
+        QTest::newRow("with --training-csv") << QStringList{"--training-csv", "--reihe", "Abend"} << QStringLiteral("Abend")
+                                             << QStringLiteral("--reihe gilt nur zusammen mit --pdf.");
+    }
+    void seriesOption()
+    {
+        QFETCH(QStringList, arguments);
+        QFETCH(QString, series);
+        QFETCH(QString, error);
+        const CommandLine line = parseCommandLine(QStringList{QStringLiteral("Karomat")} + arguments);
+        QCOMPARE(line.error, error);
+        if (error != NoValue)
+            QCOMPARE(line.series, series);
+        QVERIFY(helpText(QStringLiteral("Karomat")).contains(QStringLiteral("--reihe <Name>")));
     }
 
     // Two designs, two a page: one page.

@@ -11,6 +11,8 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPlainTextEdit>
+#include <QPrinter>
+#include <QProcess>
 #include <QScreen>
 
 using namespace karomat;
@@ -225,6 +227,51 @@ private slots:
         PracticeLog log;
         QVERIFY(log.open(path));
         QCOMPARE(log.csvText().count(QLatin1Char('\n')), 2);
+    }
+
+    // Ctrl+P in the training window: the print dialog of the main window, then the series'
+    // sheets and its progress page into the PDF file it names; a design the file no longer
+    // holds is named.
+    void ctrlPWritesTheSeriesIntoThePdfFile()
+    {
+        TrainingFixture fx;
+        const QString pdf = fx.dir.filePath(QStringLiteral("reihe.pdf"));
+        int asked = 0;
+        fx.f().services().askPrinter = [&](QPrinter &printer) {
+            ++asked;
+            printer.setOutputFormat(QPrinter::PdfFormat);
+            printer.setOutputFileName(pdf);
+            return Services::PrintChoice(true, 1);
+        };
+        fx.chooseCushions(QStringLiteral("zwei Banden"));
+        fx.pressF7();
+        TrainingWindow *w = fx.f().trainingWindow();
+        w->newSeries();
+        w->startSeries();
+        w->recordAttempt(true);
+        w->recordAttempt(false);
+        w->endEarly();
+        w->leaveSummary();
+        QCOMPARE(w->page(), TrainingWindow::Page::Overview);
+        // Pressed in the training window, not the main window's Ctrl+P (the listed designs' sheets).
+        QApplication::setActiveWindow(w);
+        QCOMPARE(QApplication::activeWindow(), w);
+        QTest::keyClick(w->seriesList, Qt::Key_P, Qt::ControlModifier);
+        QCOMPARE(asked, 1);
+        QVERIFY(QFileInfo(pdf).size() > 0);
+        QProcess text; // the series' progress page, not the listed designs' plain sheets
+        text.start(QStringLiteral("pdftotext"), {pdf, QStringLiteral("-")});
+        QVERIFY(text.waitForFinished());
+        const QString printed = QString::fromUtf8(text.readAllStandardOutput());
+        QVERIFY2(printed.contains(QStringLiteral("Fortschritt: Abend")), qPrintable(printed));
+        QCOMPARE(fx.dialogs.total(), 0);
+        // Bogen gone from the design file: left out of the sheets and named.
+        fx.writeIni(QByteArray("[zwei Banden]\r\nFaq=") + record(QStringLiteral("Faq")).toUtf8() + "\r\n");
+        QTest::keyClick(w->seriesList, Qt::Key_P, Qt::ControlModifier);
+        QCOMPARE(asked, 2);
+        QCOMPARE(fx.dialogs.plains, QStringList());
+        QCOMPARE(fx.dialogs.notices,
+                 QStringList{QStringLiteral("„Bogen“ (zwei Banden): nicht in der Design-Datei, übersprungen")});
     }
 };
 

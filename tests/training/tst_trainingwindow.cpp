@@ -39,6 +39,7 @@ struct Bench {
     std::deque<std::optional<int>> attempts;
     QStringList asked; // the questions' texts and titles, in order
     QDateTime now = QDateTime(QDate(2026, 3, 10), QTime(19, 0));
+    QList<qint64> printed; // the series the window asked to print
     std::unique_ptr<TrainingWindow> window;
 
     Bench()
@@ -87,6 +88,7 @@ struct Bench {
                 attempts.pop_front();
             return n;
         };
+        seams.print = [this](qint64 id) { printed << id; };
         window = std::make_unique<TrainingWindow>(std::move(seams));
         window->show();
         QVERIFY(QTest::qWaitForWindowExposed(window.get()));
@@ -261,6 +263,33 @@ private slots:
         b.names.push_back(QStringLiteral("Morgen"));
         QTest::keyClick(b.w().designTable, Qt::Key_F2);
         QCOMPARE(b.log.seriesById(id)->name, QStringLiteral("Morgen"));
+    }
+
+    // Ctrl+P prints the series chosen in the list; without one it says what to do, and while a
+    // series is played it prints nothing.
+    void ctrlPPrintsTheChosenSeries()
+    {
+        Bench b;
+        b.w().seriesList->setFocus();
+        QTest::keyClick(b.w().seriesList, Qt::Key_P, Qt::ControlModifier);
+        QVERIFY(b.printed.isEmpty());
+        QCOMPARE(b.dialogs.notices,
+                 QStringList{QStringLiteral("Wählen Sie zuerst die Trainingsreihe, die gedruckt werden soll.")});
+        b.makeSeries(QStringLiteral("Abend"), 3);
+        const qint64 abend = b.w().chosenSeries();
+        b.makeSeries(QStringLiteral("Morgen"), 2);
+        const qint64 morgen = b.w().chosenSeries();
+        QVERIFY(abend != morgen);
+        b.w().chooseSeries(abend);
+        QTest::keyClick(b.w().seriesList, Qt::Key_P, Qt::ControlModifier);
+        QCOMPARE(b.printed, QList<qint64>{abend});
+        b.w().chooseSeries(morgen);
+        QTest::keyClick(b.w().designTable, Qt::Key_P, Qt::ControlModifier);
+        QCOMPARE(b.printed, (QList<qint64>{abend, morgen}));
+        b.w().startSeries();
+        QCOMPARE(b.w().page(), TrainingWindow::Page::Playing);
+        QTest::keyClick(b.focused(), Qt::Key_P, Qt::ControlModifier);
+        QCOMPARE(b.printed.size(), 2);
     }
 
     void deletingASeriesKeepsItsAttempts_data()
