@@ -13,6 +13,7 @@
 #include <memory>
 #include <optional>
 
+class QComboBox;
 class QLabel;
 class QLineEdit;
 class QListWidget;
@@ -23,6 +24,7 @@ class QTableWidget;
 namespace karomat {
 
 class Dialogs;
+class PinEntry;
 
 // The designs the main window lists: their cushion count, the names in the list's order, and the
 // one selected there ("" for none).
@@ -104,6 +106,14 @@ public:
     void endEarly();           // Esc
     void leaveSummary();       // Return or Esc after the summary
 
+    // ---- five-pins points: how the chosen series counts, and the pins of the attempt entered
+    QComboBox *countingBox = nullptr; // "Zählt:" on the overview
+    PinEntry *pinEntry = nullptr;     // the pin picture on the playing page, for a points series
+    QLabel *pointsLabel = nullptr;    // what the pins entered give, live
+    void setCounting(Counting counting); // for the chosen series, one committed change
+    void cyclePin(int number);           // 1 .. 5, as the key does
+    void cycleRed();                     // R
+
     const Session *session() const { return m_session.get(); }
     qint64 sessionId() const { return m_sessionId; } // the log's session being played or summed up; 0 for none
 
@@ -143,6 +153,10 @@ private:
     qint64 m_sessionId = 0;
     int m_shownItem = -1; // the design the table shows for the session
     QString m_fingerprint; // of that design's stored record
+    QWidget *m_pinRow = nullptr;     // the pin picture and its points, shown for a points series
+    QLabel *m_playKeys = nullptr;    // the keys of the playing page
+    void showShot();
+    bool countsPoints() const;
 };
 
 } // namespace karomat
