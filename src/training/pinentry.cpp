@@ -56,8 +56,10 @@ void paintPin(QPainter &p, const QPointF &c, qreal r, int number, PinState state
     p.drawEllipse(box);
     if (state == PinState::Felled) {
         p.setPen(QPen(Qt::white, std::max<qreal>(2, r / 8), Qt::SolidLine, Qt::RoundCap));
-        const qreal k = r * 0.62;
-        p.drawLine(QPointF(c.x() - k, c.y() + k), QPointF(c.x() + k, c.y() - k));
+        // Struck through at both ends, clear of the number.
+        const qreal in = r * 0.42, out = r * 0.8;
+        p.drawLine(QPointF(c.x() - out, c.y() + out), QPointF(c.x() - in, c.y() + in));
+        p.drawLine(QPointF(c.x() + in, c.y() - in), QPointF(c.x() + out, c.y() - out));
     }
     if (state == PinState::FelledOwn) {
         // The number on a white plate, readable over the hatching.

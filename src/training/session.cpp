@@ -210,11 +210,12 @@ QString Session::statusText() const
 QString Session::makesText() const
 {
     if (countsPoints(m_counting)) {
-        const QString series = pointsTallyText(tally()) + QStringLiteral(" in der Reihe");
+        // Short parts: the window keeps each on one line.
+        const QString series = QStringLiteral("Reihe: ") + pointsTallyText(tally());
         const int item = currentItem();
         if (item < 0)
-            return QStringLiteral("Punkte: ") + series;
-        return QStringLiteral("Punkte: ") + pointsTallyText(tallyOf(item)) + QStringLiteral(" bei diesem Design") + Dot + series;
+            return series;
+        return QStringLiteral("Design: ") + pointsTallyText(tallyOf(item)) + Dot + series;
     }
     const QString series = QStringLiteral("%1 von %2 in der Reihe").arg(makes()).arg(playedCount());
     const int item = currentItem();

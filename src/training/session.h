@@ -81,7 +81,7 @@ public:
     // "Design 2 von 8 · Faq · Versuch 3 von 10"; "Reihe beendet" once finished.
     QString statusText() const;
     // "Treffer: 1 von 2 bei diesem Design · 9 von 12 in der Reihe"; under points counting
-    // "Punkte: 12 in 3 Versuchen bei diesem Design · 30 in 8 Versuchen in der Reihe"
+    // "Design: 12 Punkte in 3 Versuchen · Reihe: 30 Punkte in 8 Versuchen"
     QString makesText() const;
     // The last attempt counted: "Letzter Versuch: Treffer, Ankunft 23,5", "Letzter Versuch:
     // Pin 1 und 3, Rot: 9 Punkte"; "" before the first.

@@ -332,11 +332,12 @@ void TrainingWindow::buildPlaying(QWidget *page)
     keys->setFont(sized(font(), 12));
 
     // A points series: the pins of the attempt and what they give, above the arrival.
+    // The picture at the left, what it gives at its right: the page has no height to spare.
     m_pinRow = new QWidget(page);
-    auto *pinLayoutBox = new QVBoxLayout(m_pinRow);
+    auto *pinLayoutBox = new QHBoxLayout(m_pinRow);
     pinLayoutBox->setContentsMargins(0, 0, 0, 0);
     pinEntry = new PinEntry(m_pinRow);
-    pinEntry->setMinimumHeight(190);
+    pinEntry->setFixedSize(340, 170);
     pointsLabel = new QLabel(m_pinRow);
     pointsLabel->setObjectName(QStringLiteral("points"));
     pointsLabel->setFont(sized(font(), 16, true));
@@ -347,11 +348,16 @@ void TrainingWindow::buildPlaying(QWidget *page)
                                              "dem eigenen Ball gefallen (Fehler, zählt für den Gegner)"),
                               m_pinRow);
     legend->setWordWrap(true);
-    legend->setAlignment(Qt::AlignCenter);
     legend->setFont(sized(font(), 10));
-    pinLayoutBox->addWidget(pinEntry, 1);
-    pinLayoutBox->addWidget(legend);
-    pinLayoutBox->addWidget(pointsLabel);
+    pointsLabel->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    auto *pinText = new QVBoxLayout;
+    pinText->addStretch(1);
+    pinText->addWidget(pointsLabel);
+    pinText->addSpacing(6);
+    pinText->addWidget(legend);
+    pinText->addStretch(1);
+    pinLayoutBox->addWidget(pinEntry);
+    pinLayoutBox->addLayout(pinText, 1);
     m_pinRow->hide();
     connect(pinEntry, &PinEntry::changed, this, [this] { showShot(); });
     pinEntry->installEventFilter(this);
@@ -363,7 +369,7 @@ void TrainingWindow::buildPlaying(QWidget *page)
     layout->addSpacing(8);
     layout->addWidget(lastLabel);
     layout->addStretch(1);
-    layout->addWidget(m_pinRow, 4);
+    layout->addWidget(m_pinRow);
     layout->addLayout(arrivalRow);
     layout->addSpacing(8);
     layout->addWidget(keys);
@@ -716,9 +722,9 @@ void TrainingWindow::startSeries()
     pinEntry->clear();
     m_pinRow->setVisible(countsPoints());
     m_playKeys->setText(countsPoints()
-                            ? QStringLiteral("1–5 Kegel · R roter Ball · Leertaste oder + zählt den Versuch · - null Punkte · "
-                                             "Rücktaste nimmt den letzten Versuch zurück · Esc beendet die Reihe "
-                                             "(Gespieltes bleibt) · die Ankunft erst ins Feld klicken")
+                            ? QStringLiteral("1–5 Kegel · R roter Ball · Leertaste oder + zählt · - null Punkte · "
+                                             "Rücktaste nimmt zurück · Esc beendet (Gespieltes bleibt) · Ankunft: erst "
+                                             "ins Feld klicken")
                             : QStringLiteral("Leertaste oder + Treffer · - Fehler · Rücktaste nimmt den letzten Versuch "
                                              "zurück · Esc beendet die Reihe (Gespieltes bleibt)"));
     m_pages->setCurrentIndex(int(Page::Playing));

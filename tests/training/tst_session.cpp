@@ -260,19 +260,19 @@ private slots:
         QTest::addColumn<QString>("last");
         const int it = int(Counting::FivePinsItalian), de = int(Counting::FivePinsGerman);
         QTest::addRow("nothing played") << QStringList{} << it
-                                        << "Punkte: 0 Punkte in 0 Versuchen bei diesem Design · 0 Punkte in 0 Versuchen in der Reihe"
+                                        << "Design: 0 Punkte in 0 Versuchen · Reihe: 0 Punkte in 0 Versuchen"
                                         << "";
         QTest::addRow("the centre pin alone") << QStringList{"x-----"} << it
-                                              << "Punkte: 10 Punkte in 1 Versuch bei diesem Design · 10 Punkte in 1 Versuch in der Reihe"
+                                              << "Design: 10 Punkte in 1 Versuch · Reihe: 10 Punkte in 1 Versuch"
                                               << "Letzter Versuch: Pin 1 allein: 10 Punkte";
         QTest::addRow("a foul adds nothing for the player") << QStringList{"x-x--x", "-e----"} << it
-                                                            << "Punkte: 9 Punkte in 2 Versuchen bei diesem Design · 9 Punkte in 2 Versuchen in der Reihe"
+                                                            << "Design: 9 Punkte in 2 Versuchen · Reihe: 9 Punkte in 2 Versuchen"
                                                             << "Letzter Versuch: eigener Ball: Pin 2 – Fehler: 2 Punkte für den Gegner";
         QTest::addRow("on to the second design") << QStringList{"-x----", "------", "-x---x"} << it
-                                                 << "Punkte: 0 Punkte in 0 Versuchen bei diesem Design · 7 Punkte in 3 Versuchen in der Reihe"
+                                                 << "Design: 0 Punkte in 0 Versuchen · Reihe: 7 Punkte in 3 Versuchen"
                                                  << "Letzter Versuch: Pin 2, Rot: 5 Punkte";
         QTest::addRow("the german table") << QStringList{"-xxxx-"} << de
-                                          << "Punkte: 20 Punkte in 1 Versuch bei diesem Design · 20 Punkte in 1 Versuch in der Reihe"
+                                          << "Design: 20 Punkte in 1 Versuch · Reihe: 20 Punkte in 1 Versuch"
                                           << "Letzter Versuch: Pin 2, 3, 4 und 5: 20 Punkte";
     }
     void pointsPlaying()
