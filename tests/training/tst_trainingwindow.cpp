@@ -555,6 +555,11 @@ private slots:
         QCOMPARE(b.log.seriesById(b.w().chosenSeries())->counting, Counting::Makes);
         QCOMPARE(b.w().countingBox->currentText(), QStringLiteral("Treffer"));
         QCOMPARE(b.w().designTable->horizontalHeaderItem(2)->text(), QStringLiteral("Treffer"));
+        // Chosen, Return starts the series as from the list.
+        QTest::keyClick(b.w().countingBox, Qt::Key_Down);
+        QTest::keyClick(b.w().countingBox, Qt::Key_Return);
+        QCOMPARE(b.w().page(), TrainingWindow::Page::Playing);
+        QVERIFY(b.w().pinEntry->isVisible());
         QCOMPARE(b.dialogs.plains, QStringList());
     }
 
