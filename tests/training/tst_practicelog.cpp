@@ -686,9 +686,12 @@ private slots:
         QVERIFY(log.setSeriesCounting(id, Counting::FivePinsItalian));
         QList<qint64> ids;
         for (int i = 0; i < sessions.size(); ++i)
-            ids << playShots(log, id, sessions[i], Now.addDays(-10 + i));
+            ids << playShots(log, id, sessions[i], Now.addDays(-int(sessions.size()) + i));
         const Stats series = log.seriesStats(id, Now);
         QCOMPARE(series.overall, overall);
+        // All played within the week: the recent windows pool the same points.
+        QCOMPARE(series.last7, overall);
+        QCOMPARE(series.last30, overall);
         QCOMPARE(pointsPerAttemptText(series.overall), text);
         QVERIFY(series.bestSession);
         QCOMPARE(series.bestSession->sessionId, ids[best]);
