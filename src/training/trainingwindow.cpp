@@ -51,7 +51,9 @@ QString bestText(const std::optional<SessionTally> &best, Counting counting = Co
     if (!best || best->tally.attempts == 0)
         return QStringLiteral("–");
     QString text = countsPoints(counting)
-                       ? QStringLiteral("%1 in %2").arg(pointsWord(best->tally.points)).arg(best->tally.attempts)
+                       ? pointsWord(best->tally.points)
+                             + (best->tally.attempts == 1 ? QStringLiteral(" in 1 Versuch")
+                                                          : QStringLiteral(" in %1 Versuchen").arg(best->tally.attempts))
                        : QStringLiteral("%1 von %2").arg(best->tally.makes).arg(best->tally.attempts);
     if (best->started.isValid())
         text += QStringLiteral(" am ") + best->started.date().toString(QStringLiteral("dd.MM.yyyy"));

@@ -677,6 +677,7 @@ private slots:
         QVERIFY(shown(b.w().seriesFigures).startsWith(QStringLiteral("Kegel: 2 Versuche, 10 Punkte, 5,0 Punkte je Versuch")));
         QCOMPARE(b.w().designTable->item(0, 2)->text(), QStringLiteral("10"));
         QCOMPARE(b.w().designTable->item(0, 3)->text(), QStringLiteral("5,0"));
+        QCOMPARE(b.w().designTable->item(0, 6)->text(), QStringLiteral("10 Punkte in 2 Versuchen am 10.03.2026"));
 
         b.w().setCounting(Counting::Makes);
         b.keys(QStringLiteral("r"));
