@@ -94,7 +94,7 @@ void Form1::PrintSeries(qint64 seriesId)
     }
     const SeriesPrint print = seriesPrint(*overview, storedRecords(overview->series.items),
                                           m_practiceLog->seriesSessions(seriesId), now, m_services.locale,
-                                          m_readout.correction());
+                                          m_readout.correction(), chartKindOf(overview->series.counting));
     QPrinter printer(QPrinter::HighResolution);
     printer.setPageLayout(sheetLayout());
     const QString title = seriesPrintTitle(print.seriesName);

@@ -110,7 +110,8 @@ QString tallyHeading(const Tally &tally, FigureKind kind)
 QStringList progressHeadings(FigureKind kind)
 {
     const QString figure = kind == FigureKind::Rate ? QStringLiteral("Quote") : QStringLiteral("Punkte/Versuch");
-    return {QStringLiteral("Design"), QStringLiteral("Versuche"), QStringLiteral("Treffer"), figure,
+    const QString count = kind == FigureKind::Rate ? QStringLiteral("Treffer") : QStringLiteral("Punkte");
+    return {QStringLiteral("Design"), QStringLiteral("Versuche"), count, figure,
             QStringLiteral("Letzte 30 Tage"), QStringLiteral("Beste Sitzung")};
 }
 
@@ -124,7 +125,8 @@ QStringList progressCells(const ProgressRow &row, FigureKind kind)
                                         : QStringLiteral("%1 am %2")
                                               .arg(figureText(tallyFigure(s.bestSession->tally, kind), kind),
                                                    s.bestSession->started.date().toString(QStringLiteral("dd.MM.yyyy")));
-    return {row.label, QString::number(s.overall.attempts), QString::number(s.overall.makes),
+    const int count = kind == FigureKind::Rate ? s.overall.makes : s.overall.points;
+    return {row.label, QString::number(s.overall.attempts), QString::number(count),
             figureText(tallyFigure(s.overall, kind), kind), last30, best};
 }
 
@@ -280,7 +282,7 @@ int writeSeriesPdf(const QString &file, const QString &designPath, const QString
     for (const SeriesItem &item : series->items)
         named.append({item.section, item.name});
     const SeriesPrint print = seriesPrint(*overview, DesignLibrary(designPath).records(named), sessions.get(), now,
-                                          locale, correction);
+                                          locale, correction, chartKindOf(overview->series.counting));
     for (const QString &line : print.leftOut)
         std::fprintf(err, "%s\n", qPrintable(line));
     SheetOptions options;

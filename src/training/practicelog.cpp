@@ -33,7 +33,10 @@ namespace {
 
 // The schema, one step a version; a step runs with the ones after it in one transaction.
 // Version 1 held series, their designs, sessions and attempts; version 2 gave a session the
-// table it was played at (kept empty for now) and the indices the figures are counted on.
+// table it was played at (kept empty for now) and the indices the figures are counted on;
+// version 3 gave a series its counting (0 makes, 1 Italian five-pins points, 2 German) and an
+// attempt its points, those a foul gave the opponent and what fell (NULL for makes and
+// misses), and the figures' indices the points.
 const QList<QStringList> Migrations = {
     {
         QStringLiteral("CREATE TABLE series(id INTEGER PRIMARY KEY, name TEXT NOT NULL UNIQUE, "
@@ -55,6 +58,16 @@ const QList<QStringList> Migrations = {
         QStringLiteral("CREATE INDEX attempts_design ON attempts(section, name, session_id, recorded, made)"),
         QStringLiteral("CREATE INDEX attempts_session ON attempts(session_id, recorded, made)"),
         QStringLiteral("CREATE INDEX sessions_series ON sessions(series_id, started)"),
+    },
+    {
+        QStringLiteral("ALTER TABLE series ADD COLUMN counting INTEGER NOT NULL DEFAULT 0 CHECK(counting IN (0, 1, 2))"),
+        QStringLiteral("ALTER TABLE attempts ADD COLUMN points INTEGER"),
+        QStringLiteral("ALTER TABLE attempts ADD COLUMN opponent_points INTEGER"),
+        QStringLiteral("ALTER TABLE attempts ADD COLUMN pins TEXT"),
+        QStringLiteral("DROP INDEX attempts_design"),
+        QStringLiteral("CREATE INDEX attempts_design ON attempts(section, name, session_id, recorded, made, points)"),
+        QStringLiteral("DROP INDEX attempts_session"),
+        QStringLiteral("CREATE INDEX attempts_session ON attempts(session_id, recorded, made, points)"),
     },
 };
 const int CurrentVersion = int(Migrations.size());
@@ -314,6 +327,11 @@ std::optional<double> Tally::rate() const
     return attempts > 0 ? std::optional<double>(double(makes) / attempts) : std::nullopt;
 }
 
+std::optional<double> Tally::pointsPerAttempt() const
+{
+    return attempts > 0 ? std::optional<double>(double(points) / attempts) : std::nullopt;
+}
+
 QString historyNote(const DesignHistory &history)
 {
     switch (history.state) {
@@ -354,6 +372,14 @@ QString rateText(const Tally &tally)
     if (!rate)
         return QStringLiteral("–");
     return decimalText(*rate * 100, 1) + QStringLiteral(" %");
+}
+
+QString pointsPerAttemptText(const Tally &tally)
+{
+    const std::optional<double> p = tally.pointsPerAttempt();
+    if (!p)
+        return QStringLiteral("–");
+    return decimalText(*p, 1) + QStringLiteral(" Punkte je Versuch");
 }
 
 QString practiceAgeText(const Stats &stats)
@@ -610,7 +636,7 @@ struct PracticeLog::Impl {
     struct Counter {
         qint64 since7, since30;
         QList<SessionRow> rows;
-        void add(qint64 session, qint64 started, bool made, qint64 recorded)
+        void add(qint64 session, qint64 started, bool made, qint64 recorded, int points)
         {
             if (rows.isEmpty() || rows.last().id != session)
                 rows.append(SessionRow{session, started, {}, {}, {}, std::numeric_limits<qint64>::min(), {}});
@@ -618,12 +644,15 @@ struct PracticeLog::Impl {
             const int make = made ? 1 : 0;
             ++r.all.attempts;
             r.all.makes += make;
+            r.all.points += points;
             if (recorded >= since30) {
                 ++r.in30.attempts;
                 r.in30.makes += make;
+                r.in30.points += points;
                 if (recorded >= since7) {
                     ++r.in7.attempts;
                     r.in7.makes += make;
+                    r.in7.points += points;
                 }
             }
             r.last = std::max(r.last, recorded);
@@ -636,14 +665,14 @@ struct PracticeLog::Impl {
     QList<SessionRow> sessionRows(const QString &where, const QVariantList &values, qint64 now) const
     {
         Counter c{now - 7 * DayMs, now - 30 * DayMs, {}};
-        Statement q(readDb(), (QStringLiteral("SELECT s.id, s.started, a.made, a.recorded FROM sessions s "
+        Statement q(readDb(), (QStringLiteral("SELECT s.id, s.started, a.made, a.recorded, a.points FROM sessions s "
                                               "JOIN attempts a ON a.session_id = s.id WHERE ")
                                + where + QStringLiteral(" ORDER BY s.started, s.id, a.recorded"))
                                   .toUtf8()
                                   .constData());
         q.bind(values);
         while (q.next())
-            c.add(q.integer(0), q.integer(1), q.integer(2) != 0, q.integer(3));
+            c.add(q.integer(0), q.integer(1), q.integer(2) != 0, q.integer(3), int(q.integer(4)));
         return c.rows;
     }
 
@@ -652,6 +681,7 @@ struct PracticeLog::Impl {
         qint64 session;
         qint64 recorded;
         bool made;
+        int points; // 0 for a make or a miss
     };
 
     // A design's attempts, session by session, each session's in recorded order (the index
@@ -659,11 +689,11 @@ struct PracticeLog::Impl {
     QList<Raw> designAttempts(const QString &section, const QString &name) const
     {
         QList<Raw> attempts;
-        Statement q(readDb(), "SELECT session_id, recorded, made FROM attempts WHERE section = ? AND name = ? "
+        Statement q(readDb(), "SELECT session_id, recorded, made, points FROM attempts WHERE section = ? AND name = ? "
                               "ORDER BY session_id, recorded");
         q.bind({section, name});
         while (q.next())
-            attempts.append({q.integer(0), q.integer(1), q.integer(2) != 0});
+            attempts.append({q.integer(0), q.integer(1), q.integer(2) != 0, int(q.integer(3))});
         return attempts;
     }
 
@@ -679,14 +709,18 @@ struct PracticeLog::Impl {
         });
         Counter c{now - 7 * DayMs, now - 30 * DayMs, {}};
         for (const Raw &r : std::as_const(attempts))
-            c.add(r.session, starts.value(r.session), r.made, r.recorded);
+            c.add(r.session, starts.value(r.session), r.made, r.recorded, r.points);
         return c.rows;
     }
 
-    // Whether a is a better session than b: a higher pooled rate, then more attempts, then
-    // the later one.
+    // Whether a is a better session than b: more points per attempt (all 0 unless the series
+    // counts points), then a higher pooled rate, then more attempts, then the later one.
     static bool better(const SessionTally &a, const SessionTally &b)
     {
+        const qint64 more = qint64(a.tally.points) * b.tally.attempts;
+        const qint64 less = qint64(b.tally.points) * a.tally.attempts;
+        if (more != less)
+            return more > less;
         const qint64 left = qint64(a.tally.makes) * b.tally.attempts;
         const qint64 right = qint64(b.tally.makes) * a.tally.attempts;
         if (left != right)
@@ -703,12 +737,12 @@ struct PracticeLog::Impl {
         int run = 0;
         qint64 last = std::numeric_limits<qint64>::min();
         for (const SessionRow &r : rows) {
-            s.overall.attempts += r.all.attempts;
-            s.overall.makes += r.all.makes;
-            s.last7.attempts += r.in7.attempts;
-            s.last7.makes += r.in7.makes;
-            s.last30.attempts += r.in30.attempts;
-            s.last30.makes += r.in30.makes;
+            const std::pair<Tally *, const Tally *> parts[] = {{&s.overall, &r.all}, {&s.last7, &r.in7}, {&s.last30, &r.in30}};
+            for (const auto &[sum, part] : parts) {
+                sum->attempts += part->attempts;
+                sum->makes += part->makes;
+                sum->points += part->points;
+            }
             last = std::max(last, r.last);
             for (QChar c : r.sequence) {
                 run = c == QLatin1Char('1') ? run + 1 : 0;
@@ -762,9 +796,9 @@ struct PracticeLog::Impl {
     std::optional<Series> seriesWhere(const QString &where, const QVariant &value) const
     {
         QSqlQuery q = query();
-        if (!run(q, QStringLiteral("SELECT id, name FROM series WHERE ") + where, {value}) || !q.next())
+        if (!run(q, QStringLiteral("SELECT id, name, counting FROM series WHERE ") + where, {value}) || !q.next())
             return std::nullopt;
-        Series s{q.value(0).toLongLong(), q.value(1).toString(), {}};
+        Series s{q.value(0).toLongLong(), q.value(1).toString(), {}, countingOfCode(q.value(2).toInt()).value_or(Counting::Makes)};
         q.finish();
         s.items = items(s.id);
         return s;
@@ -843,7 +877,7 @@ struct PracticeLog::Impl {
         }
         // In the order written, which is the recorded order but for imported attempts; the
         // lines are put in recorded order afterwards when they are not.
-        Statement q(reading, "SELECT recorded, session_id, section, name, attempt_number, made, arrival "
+        Statement q(reading, "SELECT recorded, session_id, section, name, attempt_number, made, arrival, points "
                         "FROM attempts ORDER BY id");
         struct Place {
             qint64 recorded;
@@ -880,6 +914,9 @@ struct PracticeLog::Impl {
                     it = arrivals.insert(v, decimalText(v, 1).toLatin1());
                 text += *it;
             }
+            text += ';';
+            if (!q.isNull(7))
+                text += QByteArray::number(q.integer(7));
             text += '\n';
             inOrder = inOrder && (places.isEmpty() || places.last().recorded <= recorded);
             places.append({recorded, from, text.size()});
@@ -1083,10 +1120,11 @@ QList<Series> PracticeLog::series() const
         return list;
     {
         QSqlQuery q = d->query();
-        if (!d->run(q, QStringLiteral("SELECT id, name FROM series ORDER BY position, id")))
+        if (!d->run(q, QStringLiteral("SELECT id, name, counting FROM series ORDER BY position, id")))
             return list;
         while (q.next())
-            list.append({q.value(0).toLongLong(), q.value(1).toString(), {}});
+            list.append({q.value(0).toLongLong(), q.value(1).toString(), {},
+                         countingOfCode(q.value(2).toInt()).value_or(Counting::Makes)});
     }
     for (Series &s : list)
         s.items = d->items(s.id);
@@ -1168,6 +1206,22 @@ bool PracticeLog::setSeriesItems(qint64 id, const QList<SeriesItem> &items)
         changeFailedText);
 }
 
+bool PracticeLog::setSeriesCounting(qint64 id, Counting counting)
+{
+    return d->write(
+        [&](QSqlError &e) {
+            QSqlQuery q = d->query();
+            if (!d->run(q, QStringLiteral("UPDATE series SET counting = ? WHERE id = ?"), {countingCode(counting), id}, &e))
+                return false;
+            if (q.numRowsAffected() != 1) {
+                d->message = QStringLiteral("Diese Trainingsreihe gibt es nicht mehr.");
+                return false;
+            }
+            return true;
+        },
+        changeFailedText);
+}
+
 bool PracticeLog::deleteSeries(qint64 id)
 {
     // The sessions keep the series' name and lose only the link to it (ON DELETE SET NULL);
@@ -1220,6 +1274,9 @@ std::optional<Attempt> PracticeLog::recordAttempt(qint64 sessionId, const NewAtt
     a.itemPosition = attempt.itemPosition;
     a.made = attempt.made;
     a.arrival = attempt.arrival;
+    a.shot = attempt.shot;
+    a.points = attempt.points;
+    a.opponentPoints = attempt.points ? attempt.opponentPoints : 0;
     a.recorded = timeOf(msOf(now));
     if (a.arrival && !std::isfinite(*a.arrival))
         a.arrival.reset();
@@ -1236,9 +1293,13 @@ std::optional<Attempt> PracticeLog::recordAttempt(qint64 sessionId, const NewAtt
             q.finish();
             if (!d->run(q,
                         QStringLiteral("INSERT INTO attempts(session_id, section, name, fingerprint, item_position, "
-                                       "attempt_number, made, arrival, recorded) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?)"),
+                                       "attempt_number, made, arrival, recorded, points, opponent_points, pins) "
+                                       "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
                         {sessionId, text(a.section), text(a.name), text(a.fingerprint), a.itemPosition, a.attemptNumber, a.made ? 1 : 0,
-                         a.arrival ? QVariant(*a.arrival) : QVariant(QMetaType(QMetaType::Double)), msOf(now)},
+                         a.arrival ? QVariant(*a.arrival) : QVariant(QMetaType(QMetaType::Double)), msOf(now),
+                         a.points ? QVariant(*a.points) : QVariant(QMetaType(QMetaType::Int)),
+                         a.points ? QVariant(a.opponentPoints) : QVariant(QMetaType(QMetaType::Int)),
+                         a.shot ? QVariant(shotCode(*a.shot)) : QVariant(QMetaType(QMetaType::QString))},
                         &e))
                 return false;
             a.id = q.lastInsertId().toLongLong();
@@ -1282,7 +1343,7 @@ QList<Attempt> PracticeLog::sessionAttempts(qint64 sessionId) const
     QSqlQuery q = d->query();
     if (!d->run(q,
                 QStringLiteral("SELECT id, section, name, fingerprint, item_position, attempt_number, made, arrival, "
-                               "recorded FROM attempts WHERE session_id = ? ORDER BY id"),
+                               "recorded, points, opponent_points, pins FROM attempts WHERE session_id = ? ORDER BY id"),
                 {sessionId}))
         return list;
     while (q.next()) {
@@ -1298,6 +1359,12 @@ QList<Attempt> PracticeLog::sessionAttempts(qint64 sessionId) const
         if (!q.value(7).isNull())
             a.arrival = q.value(7).toDouble();
         a.recorded = timeOf(q.value(8).toLongLong());
+        if (!q.value(9).isNull()) {
+            a.points = q.value(9).toInt();
+            a.opponentPoints = q.value(10).toInt();
+        }
+        if (!q.value(11).isNull())
+            a.shot = shotOfCode(q.value(11).toString());
         list.append(a);
     }
     return list;
@@ -1371,14 +1438,15 @@ SessionSummary PracticeLog::sessionSummary(qint64 sessionId) const
     const qint64 started = q.value(2).toLongLong();
     q.finish();
     if (d->run(q,
-               QStringLiteral("SELECT item_position, section, name, COUNT(*), SUM(made) FROM attempts "
+               QStringLiteral("SELECT item_position, section, name, COUNT(*), SUM(made), IFNULL(SUM(points), 0) FROM attempts "
                               "WHERE session_id = ? GROUP BY item_position, section, name ORDER BY item_position"),
                {sessionId})) {
         while (q.next()) {
-            const Tally t{q.value(3).toInt(), q.value(4).toInt()};
+            const Tally t{q.value(3).toInt(), q.value(4).toInt(), q.value(5).toInt()};
             summary.items.append({q.value(0).toInt(), q.value(1).toString(), q.value(2).toString(), t});
             summary.total.attempts += t.attempts;
             summary.total.makes += t.makes;
+            summary.total.points += t.points;
         }
     }
     q.finish();
@@ -1423,7 +1491,12 @@ DesignHistory PracticeLog::designHistory(const QString &section, const QString &
 
 // ---- the coach's copy ----
 
-QString PracticeLog::csvHeader() { return QStringLiteral("Datum;Reihe;Banden;Design;Versuch;Treffer;Ankunft"); }
+QString PracticeLog::csvHeader() { return QStringLiteral("Datum;Reihe;Banden;Design;Versuch;Treffer;Ankunft;Punkte"); }
+
+namespace {
+// The copy as Karomat wrote it before attempts had points.
+const QString HeaderWithoutPoints = QStringLiteral("Datum;Reihe;Banden;Design;Versuch;Treffer;Ankunft");
+} // namespace
 
 QString PracticeLog::csvText() const
 {
@@ -1466,7 +1539,8 @@ ImportResult PracticeLog::importCsv(const QString &text)
             l.chop(1);
     if (!lines.isEmpty() && lines.front().startsWith(QChar(0xFEFF)))
         lines.front().remove(0, 1);
-    if (lines.isEmpty() || lines.front() != csvHeader()) {
+    const bool withPoints = !lines.isEmpty() && lines.front() == csvHeader();
+    if (lines.isEmpty() || (!withPoints && lines.front() != HeaderWithoutPoints)) {
         result.message = QStringLiteral("Die Datei ist keine Abschrift eines Trainingsprotokolls: die erste Zeile muss "
                                         "„%1“ lauten.")
                              .arg(csvHeader());
@@ -1480,8 +1554,10 @@ ImportResult PracticeLog::importCsv(const QString &text)
         int number = 1;
         bool made = false;
         std::optional<double> arrival;
+        std::optional<int> points;
     };
     QList<Row> rows;
+    const int cellCount = withPoints ? 8 : 7;
     for (int i = 1; i < lines.size(); ++i) {
         if (lines[i].trimmed().isEmpty())
             continue;
@@ -1489,8 +1565,8 @@ ImportResult PracticeLog::importCsv(const QString &text)
             result.badLines << QStringLiteral("Zeile %1: %2").arg(i + 1).arg(why);
         };
         const std::optional<QStringList> cells = csv::splitLine(lines[i]);
-        if (!cells || cells->size() != 7) {
-            bad(QStringLiteral("nicht sieben Felder"));
+        if (!cells || cells->size() != cellCount) {
+            bad(withPoints ? QStringLiteral("nicht acht Felder") : QStringLiteral("nicht sieben Felder"));
             continue;
         }
         Row r;
@@ -1522,6 +1598,14 @@ ImportResult PracticeLog::importCsv(const QString &text)
             r.arrival = parseDecimal(cells->at(6));
             if (!r.arrival) {
                 bad(QStringLiteral("Ankunft „%1“ ist keine Zahl").arg(cells->at(6)));
+                continue;
+            }
+        }
+        if (withPoints && !cells->at(7).trimmed().isEmpty()) {
+            bool pointsOk = false;
+            r.points = cells->at(7).trimmed().toInt(&pointsOk);
+            if (!pointsOk || *r.points < 0) {
+                bad(QStringLiteral("Punkte „%1“ sind keine Zahl ab 0").arg(cells->at(7)));
                 continue;
             }
         }
@@ -1614,9 +1698,11 @@ ImportResult PracticeLog::importCsv(const QString &text)
                        && !(s.items[position].section == r.section && s.items[position].name == r.name))
                     ++position;
                 if (!d->run(QStringLiteral("INSERT INTO attempts(session_id, section, name, fingerprint, item_position, "
-                                           "attempt_number, made, arrival, recorded) VALUES (?, ?, ?, '', ?, ?, ?, ?, ?)"),
+                                           "attempt_number, made, arrival, recorded, points) "
+                                           "VALUES (?, ?, ?, '', ?, ?, ?, ?, ?, ?)"),
                             {session, r.section, r.name, position, r.number, r.made ? 1 : 0,
-                             r.arrival ? QVariant(*r.arrival) : QVariant(QMetaType(QMetaType::Double)), r.ms},
+                             r.arrival ? QVariant(*r.arrival) : QVariant(QMetaType(QMetaType::Double)), r.ms,
+                             r.points ? QVariant(*r.points) : QVariant(QMetaType(QMetaType::Int))},
                             &e)
                     || !d->run(QStringLiteral("UPDATE sessions SET ended = MAX(ended, ?) WHERE id = ?"), {r.ms, session},
                                &e))
@@ -1707,7 +1793,7 @@ QList<SessionTally> sessionTallies(Statement &q)
 {
     QList<SessionTally> list;
     while (q.next())
-        list.append({q.integer(0), timeOf(q.integer(1)), Tally{int(q.integer(2)), int(q.integer(3))}});
+        list.append({q.integer(0), timeOf(q.integer(1)), Tally{int(q.integer(2)), int(q.integer(3)), int(q.integer(4))}});
     return list;
 }
 } // namespace
@@ -1715,7 +1801,7 @@ QList<SessionTally> sessionTallies(Statement &q)
 QList<SessionTally> PracticeLog::seriesSessions(qint64 seriesId) const
 {
     // Grouped in the order of the index sessions_series, so that nothing is sorted afterwards.
-    Statement q(d->readDb(), "SELECT s.id, s.started, COUNT(*), SUM(a.made) FROM sessions s "
+    Statement q(d->readDb(), "SELECT s.id, s.started, COUNT(*), SUM(a.made), TOTAL(a.points) FROM sessions s "
                              "JOIN attempts a ON a.session_id = s.id WHERE s.series_id = ? "
                              "GROUP BY s.started, s.id ORDER BY s.started, s.id");
     q.bind(1, seriesId);
@@ -1724,8 +1810,9 @@ QList<SessionTally> PracticeLog::seriesSessions(qint64 seriesId) const
 
 QList<SessionTally> PracticeLog::designSessions(const QString &section, const QString &name) const
 {
-    Statement q(d->readDb(), "SELECT s.id, s.started, t.attempts, t.makes FROM sessions s JOIN "
-                             "(SELECT session_id, COUNT(*) AS attempts, SUM(made) AS makes FROM attempts "
+    Statement q(d->readDb(), "SELECT s.id, s.started, t.attempts, t.makes, t.points FROM sessions s JOIN "
+                             "(SELECT session_id, COUNT(*) AS attempts, SUM(made) AS makes, TOTAL(points) AS points "
+                             "FROM attempts "
                              "WHERE section = ? AND name = ? GROUP BY session_id) t ON t.session_id = s.id "
                              "ORDER BY s.started, s.id");
     q.bind({section, name});

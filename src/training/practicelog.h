@@ -8,6 +8,8 @@
 //
 // Times are passed in (now), so that what the log says depends on nothing but its arguments.
 // All texts meant for the player are German.
+#include "training/fivepins.h"
+
 #include <QDateTime>
 #include <QList>
 #include <QString>
@@ -45,6 +47,7 @@ struct Series {
     qint64 id = 0;
     QString name;
     QList<SeriesItem> items;
+    Counting counting = Counting::Makes;
     int totalAttempts() const;
 };
 
@@ -59,6 +62,10 @@ struct Attempt {
     bool made = false;
     std::optional<double> arrival; // where the ball came to the third cushion (green scale)
     QDateTime recorded;
+    // Under points counting: what fell, the player's points and those a foul gave the opponent.
+    std::optional<PinShot> shot = std::nullopt;
+    std::optional<int> points = std::nullopt; // nullopt when the attempt was counted as a make or a miss
+    int opponentPoints = 0;
 };
 
 // What is to be recorded when a key is pressed.
@@ -68,13 +75,18 @@ struct NewAttempt {
     QString fingerprint; // designFingerprint of the stored record, now
     bool made = false;
     std::optional<double> arrival;
+    std::optional<PinShot> shot = std::nullopt;
+    std::optional<int> points = std::nullopt;
+    int opponentPoints = 0;
 };
 
 // Makes over attempts. The rate exists only when something was played.
 struct Tally {
     int attempts = 0;
     int makes = 0;
+    int points = 0; // the player's own points, under points counting
     std::optional<double> rate() const; // 0 .. 1
+    std::optional<double> pointsPerAttempt() const; // total points over attempts, pooled
     bool operator==(const Tally &) const = default;
 };
 
@@ -152,6 +164,7 @@ SessionPosition sessionPosition(const Series &series, const QList<Attempt> &sess
 
 // Texts for the player, decimal comma whatever the locale.
 QString rateText(const Tally &tally);        // "50,0 %"; "–" when nothing was played
+QString pointsPerAttemptText(const Tally &tally); // "4,2 Punkte je Versuch"; "–" when nothing was played
 QString practiceAgeText(const Stats &stats); // "nicht geübt seit 3 Tagen", "heute geübt", "noch nicht geübt"
 
 // What the command line's import did.
@@ -196,6 +209,8 @@ public:
     bool renameSeries(qint64 id, const QString &name);
     bool setSeriesItems(qint64 id, const QList<SeriesItem> &items); // reorder, add, remove
     bool deleteSeries(qint64 id); // its sessions and attempts stay, under the series' name
+    // How the series counts from its next attempt on; what was recorded keeps its points.
+    bool setSeriesCounting(qint64 id, Counting counting);
 
     // A session of a series; the series' name is kept with it as played.
     std::optional<qint64> startSession(qint64 seriesId, const QDateTime &now);
@@ -218,8 +233,10 @@ public:
     DesignHistory designHistory(const QString &section, const QString &name,
                                 const std::optional<QString> &currentFingerprint) const;
 
-    // The coach's copy: header "Datum;Reihe;Banden;Design;Versuch;Treffer;Ankunft" and one line
-    // an attempt in recorded order, each ending in "\n"; text cells guarded as in --werte.
+    // The coach's copy: header "Datum;Reihe;Banden;Design;Versuch;Treffer;Ankunft;Punkte" and one
+    // line an attempt in recorded order, each ending in "\n"; text cells guarded as in --werte;
+    // "Punkte" empty for an attempt counted as a make or a miss. The import reads copies of
+    // earlier Karomats too, whose header ends in "Ankunft".
     static QString csvHeader();
     // Writes the copy to out; false when the log could not be read or out refused it.
     bool writeCsv(FILE *out) const;

@@ -51,6 +51,11 @@ double snapped(double v, double width, double scale)
 }
 } // namespace
 
+ChartKind chartKindOf(Counting counting)
+{
+    return countsPoints(counting) ? ChartKind::PointsPerAttempt : ChartKind::Rate;
+}
+
 std::optional<double> chartValue(const Tally &tally, ChartKind kind)
 {
     if (tally.attempts <= 0)
@@ -59,7 +64,7 @@ std::optional<double> chartValue(const Tally &tally, ChartKind kind)
     case ChartKind::Rate:
         return double(tally.makes) / tally.attempts;
     case ChartKind::PointsPerAttempt:
-        return double(tally.makes) / tally.attempts;
+        return double(tally.points) / tally.attempts;
     }
     return std::nullopt;
 }

@@ -5,6 +5,7 @@
 // Plain values and QPainter only (QtGui, no widgets): the same drawing goes to the window, to a
 // PNG and to the printer. Sizes are given in millimetres and turned into the painter's units by
 // pxPerMm, so a print is as readable as the screen; lines sit on device pixels at any ratio.
+#include "training/fivepins.h"
 #include "training/practicelog.h"
 
 #include <QDateTime>
@@ -24,6 +25,9 @@ namespace karomat {
 // What a point's value is: a rate (0 .. 1, axis 0 .. 100 %) or points per attempt (axis 0 .. a
 // round maximum).
 enum class ChartKind { Rate, PointsPerAttempt };
+
+// A series counting five-pins points charts its points per attempt; any other its rate.
+ChartKind chartKindOf(Counting counting);
 
 // The one place a tally becomes the charted figure; nullopt when nothing was played.
 std::optional<double> chartValue(const Tally &tally, ChartKind kind);

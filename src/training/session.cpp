@@ -23,6 +23,21 @@ QString tallyText(const Tally &t)
     return QStringLiteral("%1 von %2 (%3)").arg(t.makes).arg(t.attempts).arg(percentText(t));
 }
 
+// "12 Punkte in 3 Versuchen"
+QString pointsTallyText(const Tally &t)
+{
+    return pointsWord(t.points) + (t.attempts == 1 ? QStringLiteral(" in 1 Versuch") : QStringLiteral(" in %1 Versuchen").arg(t.attempts));
+}
+
+// "+0,8 Punkte je Versuch", "-1,5 Punkte je Versuch", "gleich"
+QString perAttemptDifferenceText(double difference)
+{
+    const QString amount = decimalText(std::abs(difference), 1);
+    if (amount == QLatin1String("0,0"))
+        return QStringLiteral("gleich");
+    return (difference > 0 ? QStringLiteral("+") : QStringLiteral("-")) + amount + QStringLiteral(" Punkte je Versuch");
+}
+
 // " (04.03.2025)", or nothing without a date.
 QString dateText(const QDateTime &when)
 {
@@ -71,7 +86,50 @@ QString percentText(const Tally &tally)
     return shortDecimal(*rate) + QStringLiteral(" %");
 }
 
-Session::Session(QList<SeriesItem> items) : m_items(std::move(items)) {}
+QString figureText(const Tally &tally, Counting counting)
+{
+    return countsPoints(counting) ? pointsPerAttemptText(tally) : percentText(tally);
+}
+
+QString shortFigureText(const Tally &tally, Counting counting)
+{
+    if (!countsPoints(counting))
+        return percentText(tally);
+    const auto p = tally.pointsPerAttempt();
+    return p ? decimalText(*p, 1) : QStringLiteral("–");
+}
+
+Session::Session(QList<SeriesItem> items, Counting counting) : m_items(std::move(items)), m_counting(counting) {}
+
+int Session::points() const
+{
+    int n = 0;
+    for (const PlayedAttempt &a : m_played)
+        n += a.points;
+    return n;
+}
+
+int Session::pointsOf(int item) const
+{
+    int n = 0;
+    for (const PlayedAttempt &a : m_played)
+        n += a.item == item ? a.points : 0;
+    return n;
+}
+
+Tally Session::tallyOf(int item) const { return {playedOf(item), makesOf(item), pointsOf(item)}; }
+
+Tally Session::tally() const { return {playedCount(), makes(), points()}; }
+
+bool Session::recordShot(const PinShot &shot, std::optional<double> arrival)
+{
+    const int item = currentItem();
+    if (item < 0)
+        return false;
+    const FivePinsPoints p = fivePinsPoints(shot, m_counting);
+    m_played.append({item, currentAttempt(), p.own > 0, arrival, shot, p.own, p.opponent});
+    return true;
+}
 
 int Session::totalAttempts() const
 {
@@ -151,6 +209,14 @@ QString Session::statusText() const
 
 QString Session::makesText() const
 {
+    if (countsPoints(m_counting)) {
+        // Short parts: the window keeps each on one line.
+        const QString series = QStringLiteral("Reihe: ") + pointsTallyText(tally());
+        const int item = currentItem();
+        if (item < 0)
+            return series;
+        return QStringLiteral("Design: ") + pointsTallyText(tallyOf(item)) + Dot + series;
+    }
     const QString series = QStringLiteral("%1 von %2 in der Reihe").arg(makes()).arg(playedCount());
     const int item = currentItem();
     if (item < 0)
@@ -163,14 +229,65 @@ QString Session::lastText() const
     if (m_played.isEmpty())
         return QString();
     const PlayedAttempt &a = m_played.constLast();
-    QString text = QStringLiteral("Letzter Versuch: ") + (a.made ? QStringLiteral("Treffer") : QStringLiteral("Fehler"));
+    QString text = QStringLiteral("Letzter Versuch: ") + attemptText(a);
     if (a.arrival)
         text += QStringLiteral(", Ankunft ") + shortDecimal(*a.arrival);
     return text;
 }
 
+QString Session::attemptText(const PlayedAttempt &a) const
+{
+    if (countsPoints(m_counting))
+        return shotText(a.shot.value_or(PinShot{}), m_counting);
+    return a.made ? QStringLiteral("Treffer") : QStringLiteral("Fehler");
+}
+
+namespace {
+// The summary of a points series: the points and the points per attempt, pooled.
+QStringList pointsSummaryLines(const Session &session, const SummaryContext &context)
+{
+    const Counting counting = session.counting();
+    QStringList lines;
+    const QList<SeriesItem> &items = session.items();
+    for (int i = 0; i < items.size(); ++i) {
+        const Tally here = session.tallyOf(i);
+        QString line = QStringLiteral("%1. %2 (%3): ").arg(i + 1).arg(items[i].name, items[i].section);
+        if (here.attempts == 0)
+            line += QStringLiteral("nicht gespielt");
+        else
+            line += pointsTallyText(here) + Dot + figureText(here, counting);
+        if (i < context.designTotals.size() && context.designTotals[i].attempts > 0)
+            line += QStringLiteral(" (insgesamt %1)").arg(figureText(context.designTotals[i], counting));
+        lines << line;
+    }
+    const Tally total = session.tally();
+    lines << QStringLiteral("Reihe: ") + pointsTallyText(total) + Dot + figureText(total, counting);
+    const auto now = total.pointsPerAttempt();
+    if (context.previous && context.previous->tally.attempts > 0) {
+        QString line = QStringLiteral("Vorige Sitzung") + dateText(context.previous->started) + QStringLiteral(": ")
+                       + figureText(context.previous->tally, counting);
+        if (now)
+            line += QStringLiteral(", diesmal ") + perAttemptDifferenceText(*now - *context.previous->tally.pointsPerAttempt());
+        lines << line;
+    }
+    if (context.best && context.best->tally.attempts > 0) {
+        QString line = QStringLiteral("Beste Sitzung") + dateText(context.best->started) + QStringLiteral(": ")
+                       + figureText(context.best->tally, counting);
+        // Compared as whole fractions: points per attempt shown alike may still differ.
+        if (now && qint64(total.points) * context.best->tally.attempts > qint64(context.best->tally.points) * total.attempts)
+            line += QStringLiteral(" – diesmal besser!");
+        lines << line;
+    } else if (total.attempts > 0) {
+        lines << QStringLiteral("Die erste Sitzung dieser Reihe.");
+    }
+    return lines;
+}
+} // namespace
+
 QStringList summaryLines(const Session &session, const SummaryContext &context)
 {
+    if (countsPoints(session.counting()))
+        return pointsSummaryLines(session, context);
     QStringList lines;
     const QList<SeriesItem> &items = session.items();
     for (int i = 0; i < items.size(); ++i) {

@@ -3,6 +3,7 @@
 #include "base/dialogs.h"
 #include "store/outputfile.h"
 #include "store/safefile.h"
+#include "training/pinentry.h"
 
 #include <QApplication>
 #include <QDir>
@@ -10,6 +11,7 @@
 #include <QStandardPaths>
 #include <QTabWidget>
 #include <QCloseEvent>
+#include <QComboBox>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -44,14 +46,21 @@ QFont sized(const QFont &base, int points, bool bold = false)
     return f;
 }
 
-// "44,4 % (9)": the rate and the attempts it is pooled over.
-QString periodText(const Tally &t) { return t.attempts == 0 ? QStringLiteral("–") : QStringLiteral("%1 (%2)").arg(percentText(t)).arg(t.attempts); }
+// "44,4 % (9)": the rate and the attempts it is pooled over; "4,2 (9)" the points per attempt.
+QString periodText(const Tally &t, Counting counting = Counting::Makes)
+{
+    return t.attempts == 0 ? QStringLiteral("–") : QStringLiteral("%1 (%2)").arg(shortFigureText(t, counting)).arg(t.attempts);
+}
 
-QString bestText(const std::optional<SessionTally> &best)
+QString bestText(const std::optional<SessionTally> &best, Counting counting = Counting::Makes)
 {
     if (!best || best->tally.attempts == 0)
         return QStringLiteral("–");
-    QString text = QStringLiteral("%1 von %2").arg(best->tally.makes).arg(best->tally.attempts);
+    QString text = countsPoints(counting)
+                       ? pointsWord(best->tally.points)
+                             + (best->tally.attempts == 1 ? QStringLiteral(" in 1 Versuch")
+                                                          : QStringLiteral(" in %1 Versuchen").arg(best->tally.attempts))
+                       : QStringLiteral("%1 von %2").arg(best->tally.makes).arg(best->tally.attempts);
     if (best->started.isValid())
         text += QStringLiteral(" am ") + best->started.date().toString(QStringLiteral("dd.MM.yyyy"));
     return text;
@@ -236,6 +245,23 @@ void TrainingWindow::buildOverview(QWidget *page)
     auto *bottom = new QWidget(split);
     auto *bottomLayout = new QVBoxLayout(bottom);
     bottomLayout->setContentsMargins(0, 0, 0, 0);
+    auto *countingRow = new QHBoxLayout;
+    auto *countingLabel = new QLabel(QStringLiteral("&Zählt:"), bottom);
+    countingBox = new QComboBox(bottom);
+    countingBox->setObjectName(QStringLiteral("counting"));
+    for (Counting c : {Counting::Makes, Counting::FivePinsItalian, Counting::FivePinsGerman})
+        countingBox->addItem(countingName(c), countingCode(c));
+    countingBox->setToolTip(QStringLiteral("Wie die gewählte Reihe zählt: Treffer und Fehler, oder Kegelbillard-Punkte "
+                                           "nach den italienischen Regeln oder der deutschen Tabelle."));
+    countingLabel->setBuddy(countingBox);
+    countingRow->addWidget(countingLabel);
+    countingRow->addWidget(countingBox);
+    countingRow->addStretch(1);
+    bottomLayout->addLayout(countingRow);
+    connect(countingBox, &QComboBox::activated, this, [this](int index) {
+        if (const auto c = countingOfCode(countingBox->itemData(index).toInt()))
+            setCounting(*c);
+    });
     seriesFigures = new QLabel(bottom);
     seriesFigures->setWordWrap(true);
     seriesFigures->setTextFormat(Qt::PlainText);
@@ -309,12 +335,42 @@ void TrainingWindow::buildPlaying(QWidget *page)
     arrivalRow->addStretch();
     arrivalBox->installEventFilter(this);
 
-    auto *keys = new QLabel(QStringLiteral("Leertaste oder + Treffer · - Fehler · Rücktaste nimmt den letzten Versuch zurück · "
-                                           "Esc beendet die Reihe (Gespieltes bleibt)"),
-                            page);
+    m_playKeys = new QLabel(page);
+    auto *keys = m_playKeys;
     keys->setWordWrap(true);
     keys->setAlignment(Qt::AlignCenter);
     keys->setFont(sized(font(), 12));
+
+    // A points series: the pins of the attempt and what they give, above the arrival.
+    // The picture at the left, what it gives at its right: the page has no height to spare.
+    m_pinRow = new QWidget(page);
+    auto *pinLayoutBox = new QHBoxLayout(m_pinRow);
+    pinLayoutBox->setContentsMargins(0, 0, 0, 0);
+    pinEntry = new PinEntry(m_pinRow);
+    pinEntry->setFixedSize(340, 170);
+    pointsLabel = new QLabel(m_pinRow);
+    pointsLabel->setObjectName(QStringLiteral("points"));
+    pointsLabel->setFont(sized(font(), 16, true));
+    pointsLabel->setWordWrap(true);
+    pointsLabel->setTextFormat(Qt::PlainText);
+    pointsLabel->setAlignment(Qt::AlignCenter);
+    auto *legend = new QLabel(QStringLiteral("Weiß: steht · dunkel, durchgestrichen: gefallen · schraffiert mit E: mit "
+                                             "dem eigenen Ball gefallen (Fehler, zählt für den Gegner)"),
+                              m_pinRow);
+    legend->setWordWrap(true);
+    legend->setFont(sized(font(), 10));
+    pointsLabel->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    auto *pinText = new QVBoxLayout;
+    pinText->addStretch(1);
+    pinText->addWidget(pointsLabel);
+    pinText->addSpacing(6);
+    pinText->addWidget(legend);
+    pinText->addStretch(1);
+    pinLayoutBox->addWidget(pinEntry);
+    pinLayoutBox->addLayout(pinText, 1);
+    m_pinRow->hide();
+    connect(pinEntry, &PinEntry::changed, this, [this] { showShot(); });
+    pinEntry->installEventFilter(this);
 
     layout->addStretch(1);
     layout->addWidget(statusLabel);
@@ -323,6 +379,7 @@ void TrainingWindow::buildPlaying(QWidget *page)
     layout->addSpacing(8);
     layout->addWidget(lastLabel);
     layout->addStretch(1);
+    layout->addWidget(m_pinRow);
     layout->addLayout(arrivalRow);
     layout->addSpacing(8);
     layout->addWidget(keys);
@@ -403,9 +460,26 @@ void TrainingWindow::showSeriesFigures()
         return;
     }
     const Stats &s = overview->stats;
-    QStringList parts{QStringLiteral("%1: %2 Versuche, %3 Treffer, %4").arg(overview->series.name).arg(s.overall.attempts).arg(s.overall.makes).arg(percentText(s.overall)),
-                      QStringLiteral("7 Tage: ") + periodText(s.last7), QStringLiteral("30 Tage: ") + periodText(s.last30),
-                      QStringLiteral("beste Sitzung: ") + bestText(s.bestSession),
+    const Counting counting = overview->series.counting;
+    const bool points = karomat::countsPoints(counting);
+    {
+        const QSignalBlocker quiet(countingBox);
+        countingBox->setCurrentIndex(countingBox->findData(countingCode(counting)));
+    }
+    designTable->horizontalHeaderItem(ColMakes)->setText(points ? QStringLiteral("Punkte") : QStringLiteral("Treffer"));
+    designTable->horizontalHeaderItem(ColRate)->setText(points ? QStringLiteral("Punkte je\nVersuch") : QStringLiteral("Quote"));
+    const QString head = points ? QStringLiteral("%1: %2 Versuche, %3, %4")
+                                      .arg(overview->series.name)
+                                      .arg(s.overall.attempts)
+                                      .arg(pointsWord(s.overall.points), figureText(s.overall, counting))
+                                : QStringLiteral("%1: %2 Versuche, %3 Treffer, %4")
+                                      .arg(overview->series.name)
+                                      .arg(s.overall.attempts)
+                                      .arg(s.overall.makes)
+                                      .arg(percentText(s.overall));
+    QStringList parts{head,
+                      QStringLiteral("7 Tage: ") + periodText(s.last7, counting), QStringLiteral("30 Tage: ") + periodText(s.last30, counting),
+                      QStringLiteral("beste Sitzung: ") + bestText(s.bestSession, counting),
                       QStringLiteral("längste Serie: %1").arg(s.longestRun), practiceAgeText(s)};
     seriesFigures->setText(percentKept(parts.join(Dot)));
 
@@ -419,11 +493,11 @@ void TrainingWindow::showSeriesFigures()
         QString cells[ColumnCount];
         cells[ColName] = d.item.name;
         cells[ColAttempts] = QString::number(d.stats.overall.attempts);
-        cells[ColMakes] = QString::number(d.stats.overall.makes);
-        cells[ColRate] = percentText(d.stats.overall);
-        cells[Col7] = periodText(d.stats.last7);
-        cells[Col30] = periodText(d.stats.last30);
-        cells[ColBest] = bestText(d.stats.bestSession);
+        cells[ColMakes] = QString::number(points ? d.stats.overall.points : d.stats.overall.makes);
+        cells[ColRate] = shortFigureText(d.stats.overall, counting);
+        cells[Col7] = periodText(d.stats.last7, counting);
+        cells[Col30] = periodText(d.stats.last30, counting);
+        cells[ColBest] = bestText(d.stats.bestSession, counting);
         cells[ColRun] = QString::number(d.stats.longestRun);
         cells[ColAge] = practiceAgeText(d.stats);
         cells[ColNote] = historyNote(history);
@@ -470,6 +544,7 @@ void TrainingWindow::updateButtons()
     upButton->setEnabled(chosen && writable && row > 0);
     downButton->setEnabled(chosen && writable && row >= 0 && row + 1 < designTable->rowCount());
     startButton->setEnabled(chosen && writable);
+    countingBox->setEnabled(chosen && writable);
 }
 
 void TrainingWindow::refused(const QString &what)
@@ -650,14 +725,27 @@ void TrainingWindow::startSeries()
     }
     m_sessionId = *id;
     m_played = series;
-    m_session = std::make_unique<Session>(series->items);
+    m_session = std::make_unique<Session>(series->items, series->counting);
     m_shownItem = -1;
     lastLabel->clear();
     arrivalBox->clear();
+    pinEntry->clear();
+    m_pinRow->setVisible(countsPoints());
+    m_playKeys->setText(countsPoints()
+                            ? QStringLiteral("1–5 Kegel · R roter Ball · Leertaste oder + zählt · - null Punkte · "
+                                             "Rücktaste nimmt zurück · Esc beendet (Gespieltes bleibt) · Ankunft: erst "
+                                             "ins Feld klicken")
+                            : QStringLiteral("Leertaste oder + Treffer · - Fehler · Rücktaste nimmt den letzten Versuch "
+                                             "zurück · Esc beendet die Reihe (Gespieltes bleibt)"));
     m_pages->setCurrentIndex(int(Page::Playing));
     showCurrentDesign();
     showPlaying();
-    arrivalBox->setFocus();
+    showShot();
+    // In a points series the digits 1 to 5 are pins: the arrival is typed after a click.
+    if (countsPoints())
+        pinEntry->setFocus();
+    else
+        arrivalBox->setFocus();
 }
 
 void TrainingWindow::showCurrentDesign()
@@ -700,6 +788,16 @@ void TrainingWindow::recordAttempt(bool made)
     attempt.fingerprint = m_fingerprint;
     attempt.made = made;
     attempt.arrival = arrival.value;
+    // A points series: the pins entered with the key that counts them, nothing with "-". A
+    // make is an attempt that gave the player points, so the makes keep a meaning.
+    const PinShot shot = made ? pinEntry->shot() : PinShot{};
+    if (countsPoints()) {
+        const FivePinsPoints p = fivePinsPoints(shot, m_session->counting());
+        attempt.shot = shot;
+        attempt.points = p.own;
+        attempt.opponentPoints = p.opponent;
+        attempt.made = p.own > 0;
+    }
     if (!m_seams.log->recordAttempt(m_sessionId, attempt, m_seams.now())) {
         lastLabel->setStyleSheet(QStringLiteral("color: #b00000;"));
         lastLabel->setText(QStringLiteral("Nicht gezählt: der Versuch wurde nicht gespeichert."));
@@ -708,8 +806,14 @@ void TrainingWindow::recordAttempt(bool made)
         dialogs().plain(why.isEmpty() ? QStringLiteral("Der Versuch ist nicht gespeichert und zählt nicht.") : why);
         return;
     }
-    m_session->record(made, arrival.value);
+    if (countsPoints())
+        m_session->recordShot(shot, arrival.value);
+    else
+        m_session->record(made, arrival.value);
     arrivalBox->clear();
+    pinEntry->clear();
+    if (countsPoints())
+        pinEntry->setFocus();
     lastLabel->setText(m_session->lastText());
     if (m_session->finished()) {
         m_seams.log->endSession(m_sessionId, m_seams.now());
@@ -733,11 +837,14 @@ void TrainingWindow::takeBack()
     lastLabel->setText(QStringLiteral("Zurückgenommen: %1, Versuch %2 (%3)")
                            .arg(m_session->items()[back.item].name)
                            .arg(back.number)
-                           .arg(back.made ? QStringLiteral("Treffer") : QStringLiteral("Fehler")));
+                           .arg(m_session->attemptText(back)));
     m_pages->setCurrentIndex(int(Page::Playing));
     showCurrentDesign();
     showPlaying();
-    arrivalBox->setFocus();
+    if (countsPoints())
+        pinEntry->setFocus();
+    else
+        arrivalBox->setFocus();
 }
 
 void TrainingWindow::endEarly()
@@ -806,6 +913,13 @@ bool TrainingWindow::playKey(QKeyEvent *e)
             return once([this] { takeBack(); });
         if (e->key() == Qt::Key_Escape)
             return once([this] { endEarly(); });
+        // The pins, anywhere but in the arrival box, where digits are the arrival.
+        if (countsPoints() && !arrivalBox->hasFocus() && !(e->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier))) {
+            if (e->key() >= Qt::Key_1 && e->key() <= Qt::Key_5)
+                return once([this, e] { cyclePin(e->key() - Qt::Key_0); });
+            if (e->key() == Qt::Key_R)
+                return once([this] { cycleRed(); });
+        }
         return false;
     }
     if (p == Page::Summary) {
@@ -827,7 +941,7 @@ bool TrainingWindow::eventFilter(QObject *watched, QEvent *event)
     if (event->type() != QEvent::KeyPress)
         return QWidget::eventFilter(watched, event);
     auto *e = static_cast<QKeyEvent *>(event);
-    if (watched == arrivalBox)
+    if (watched == arrivalBox || watched == pinEntry)
         return playKey(e);
     if (page() != Page::Overview)
         return QWidget::eventFilter(watched, event);
@@ -948,10 +1062,10 @@ void TrainingWindow::readChart()
     const QDateTime now = m_seams.now();
     if (m_chartOfDesign && series && row >= 0 && row < series->items.size()) {
         const SeriesItem &item = series->items[row];
-        chartView->setData(chartDataOf(m_seams.log->designSessions(item.section, item.name), ChartKind::Rate,
+        chartView->setData(chartDataOf(m_seams.log->designSessions(item.section, item.name), chartKindOf(series->counting),
                                        QStringLiteral("Design „%1“ (%2)").arg(item.name, item.section), now));
     } else if (series) {
-        chartView->setData(chartDataOf(m_seams.log->seriesSessions(series->id), ChartKind::Rate,
+        chartView->setData(chartDataOf(m_seams.log->seriesSessions(series->id), chartKindOf(series->counting),
                                        QStringLiteral("Reihe „%1“").arg(series->name), now));
     } else {
         chartView->setData(chartDataOf({}, ChartKind::Rate, QStringLiteral("Verlauf"), now));
@@ -1000,6 +1114,41 @@ void TrainingWindow::printSeries()
         return;
     }
     m_seams.print(chosenSeries());
+}
+
+// ---- five-pins points
+
+bool TrainingWindow::countsPoints() const { return m_session && karomat::countsPoints(m_session->counting()); }
+
+void TrainingWindow::setCounting(Counting counting)
+{
+    const auto series = currentSeries();
+    if (!series || series->counting == counting)
+        return;
+    if (!m_seams.log->setSeriesCounting(series->id, counting))
+        refused(QStringLiteral("Die Zählweise der Reihe wurde nicht geändert."));
+    showSeriesFigures();
+}
+
+void TrainingWindow::cyclePin(int number)
+{
+    if (countsPoints() && page() == Page::Playing)
+        pinEntry->cyclePin(number);
+}
+
+void TrainingWindow::cycleRed()
+{
+    if (countsPoints() && page() == Page::Playing)
+        pinEntry->cycleRed();
+}
+
+void TrainingWindow::showShot()
+{
+    if (!countsPoints()) {
+        pointsLabel->clear();
+        return;
+    }
+    pointsLabel->setText(QStringLiteral("Dieser Versuch: ") + shotText(pinEntry->shot(), m_session->counting()));
 }
 
 } // namespace karomat

@@ -14,6 +14,7 @@
 #include <memory>
 #include <optional>
 
+class QComboBox;
 class QLabel;
 class QLineEdit;
 class QListWidget;
@@ -25,6 +26,7 @@ class QTabWidget;
 namespace karomat {
 
 class Dialogs;
+class PinEntry;
 
 // The designs the main window lists: their cushion count, the names in the list's order, and the
 // one selected there ("" for none).
@@ -113,6 +115,14 @@ public:
     void leaveSummary();       // Return or Esc after the summary
     void printSeries();        // Ctrl+P: the chosen series for the table
 
+    // ---- five-pins points: how the chosen series counts, and the pins of the attempt entered
+    QComboBox *countingBox = nullptr; // "Zählt:" on the overview
+    PinEntry *pinEntry = nullptr;     // the pin picture on the playing page, for a points series
+    QLabel *pointsLabel = nullptr;    // what the pins entered give, live
+    void setCounting(Counting counting); // for the chosen series, one committed change
+    void cyclePin(int number);           // 1 .. 5, as the key does
+    void cycleRed();                     // R
+
     const Session *session() const { return m_session.get(); }
     qint64 sessionId() const { return m_sessionId; } // the log's session being played or summed up; 0 for none
 
@@ -169,6 +179,10 @@ private:
     void readChart();
     bool m_chartOfDesign = false;
     bool m_chartStale = true;
+    QWidget *m_pinRow = nullptr;     // the pin picture and its points, shown for a points series
+    QLabel *m_playKeys = nullptr;    // the keys of the playing page
+    void showShot();
+    bool countsPoints() const;
 };
 
 } // namespace karomat

@@ -1006,12 +1006,12 @@ class E2E(unittest.TestCase):
                                  text=True, timeout=60)
             self.assertEqual(out.returncode, 0, out.stderr)
             lines = out.stdout.splitlines()
-            self.assertEqual(lines[0], "Datum;Reihe;Banden;Design;Versuch;Treffer;Ankunft")
+            self.assertEqual(lines[0], "Datum;Reihe;Banden;Design;Versuch;Treffer;Ankunft;Punkte")
             for line in lines[1:]:
                 self.assertRegex(line, r"^\d{4}-\d\d-\d\dT\d\d:\d\d:\d\d;")
             self.assertEqual([line.split(";", 1)[1] for line in lines[1:]],
-                             ["Abend;zwei Banden;Ecke;1;1;", "Abend;zwei Banden;Ecke;2;0;22,5",
-                              "Abend;zwei Banden;Faq;1;1;", "Abend;zwei Banden;Faq;2;1;18,5"])
+                             ["Abend;zwei Banden;Ecke;1;1;;", "Abend;zwei Banden;Ecke;2;0;22,5;",
+                              "Abend;zwei Banden;Faq;1;1;;", "Abend;zwei Banden;Faq;2;1;18,5;"])
         # Read while Karomat still runs: each attempt was committed as its key was pressed.
         printed()
         focus(training)
@@ -1157,6 +1157,80 @@ class E2E(unittest.TestCase):
                     os.path.join(SHOTS, name))
         self.assertTrue(k.proc.poll() is None)
 
+
+    def test_training_fivepins_points(self):
+        """A series switched to five-pins points on the overview ("Zählt:"), two attempts entered
+        with the keys 1-5 and R and counted with Space; the pin picture shows what was set, and
+        --training-csv prints each attempt's points."""
+        faq = "{400|150|180|230|120|90|565|4|565|4|565|4|565|4|565|4}60|100|302|200;302|200|42|400;42|400|200|530;(F)"
+        with open(os.path.join(self.tmp, "Karomat.ini"), "wb") as f:
+            f.write(("[zwei Banden]\r\nFaq=%s\r\nEcke=%s\r\n" % (faq, WORKED_LINE.split("=", 1)[1])).encode())
+        log = os.path.join(self.tmp, "kegel.sqlite")
+        k = self.app()
+        k.args = ["--training", log]
+        k.start()
+        k.click(16 + 360 + 8 + 50, 35 + 10 + 24 + 10)  # "zwei Banden"
+        k.key("ctrl+a")
+        k.key("Down", "Down")
+        eventually(lambda: self.assertTrue(k.gone("^Karomat$")))
+        k.key("F7")
+        training = k.wait_for("^Training – Karomat$")
+
+        def focus(window):
+            run("xdotool", "windowfocus", "--sync", window, env=k.env, check=False)
+            time.sleep(0.2)
+
+        def answer(title, text):
+            box = k.wait_for(title)
+            focus(box)
+            k.key("ctrl+a")
+            k.type(text)
+            k.key("Return")
+            eventually(lambda: self.assertTrue(k.gone(title)))
+
+        focus(training)
+        k.key("ctrl+n")
+        answer("^Neue Trainingsreihe$", "Kegel")
+        answer("^Versuche je Design$", "2")
+        focus(training)
+        k.key("alt+z")  # "Zählt:"
+        k.key("Down")   # "Punkte (italienisch)", stored at once
+        k.key("Return")  # starts the series
+        geo = dict(line.split("=") for line in k.xdo("getwindowgeometry", "--shell", training).split())
+        box = (int(geo["X"]), int(geo["Y"]), int(geo["X"]) + int(geo["WIDTH"]), int(geo["Y"]) + int(geo["HEIGHT"]))
+
+        def count(shot, colour):
+            return sum(1 for y in range(box[1], min(box[3], shot.height), 2)
+                       for x in range(box[0], min(box[2], shot.width), 2) if shot.at(x, y) == colour)
+        felled, red = (0x37, 0x47, 0x4F), (0xD0, 0x10, 0x10)
+        standing = k.shows(lambda shot: self.assertEqual(count(shot, felled), 0), "kegel-empty")
+        red_before = count(standing, red)
+        # The centre pin and pin 3 felled, the red ball hit by the opponent's ball; pin 4 pressed
+        # twice: felled by one's own ball.
+        k.key("1", "3", "r", "4", "4")
+        shot = k.shows(lambda shot: (self.assertGreater(count(shot, felled), 200),
+                                     self.assertGreater(count(shot, red), red_before + 150)), "kegel-playing")
+        if SHOTS:  # the guide's picture: the training window with the pins entered
+            subprocess.run(["convert", os.path.join(SHOTS, "kegel-playing.png"), "-crop",
+                            "%dx%d+%d+%d" % (box[2] - box[0], box[3] - box[1], box[0], box[1]), "+repage",
+                            os.path.join(SHOTS, "kegel.png")], check=True)
+        k.key("4")  # a third time: pin 4 stands again
+        k.key("space")  # counted: 4 + 2 + 3 points; the picture is cleared for the next attempt
+        k.shows(lambda shot: self.assertEqual(count(shot, felled), 0))
+        k.key("2", "2", "space")  # pin 2 felled by one's own ball: a foul, 2 points for the opponent
+
+        env = {n: v for n, v in k.env.items() if n not in ("DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM")}
+
+        def printed():
+            out = subprocess.run([k.exe, "--training-csv", "--training", log], env=env, capture_output=True,
+                                 text=True, timeout=60)
+            self.assertEqual(out.returncode, 0, out.stderr)
+            lines = out.stdout.splitlines()
+            self.assertEqual(lines[0], "Datum;Reihe;Banden;Design;Versuch;Treffer;Ankunft;Punkte")
+            self.assertEqual([line.split(";", 1)[1] for line in lines[1:]],
+                             ["Kegel;zwei Banden;Ecke;1;1;;9", "Kegel;zwei Banden;Ecke;2;0;;0"])
+        eventually(printed)
+        self.assertTrue(k.proc.poll() is None)
 
 if __name__ == "__main__":
     EXE = os.path.abspath(sys.argv[1])

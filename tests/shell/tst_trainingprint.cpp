@@ -139,6 +139,23 @@ private slots:
         QCOMPARE(progressHeadings(FigureKind::Rate).size(), cells.size());
     }
 
+    // Under five-pins counting the count is of points and the figure points per attempt.
+    void progressOfAPointsSeries()
+    {
+        ProgressRow row;
+        row.label = QStringLiteral("Kegel");
+        row.stats.overall = Tally{4, 2, 18};
+        row.stats.last30 = Tally{2, 1, 10};
+        row.stats.bestSession = SessionTally{1, Now.addDays(-3), Tally{2, 1, 10}};
+        const QStringList headings = progressHeadings(FigureKind::PointsPerAttempt);
+        QCOMPARE(headings[2], QStringLiteral("Punkte"));
+        QCOMPARE(progressHeadings(FigureKind::Rate)[2], QStringLiteral("Treffer"));
+        const QStringList cells = progressCells(row, FigureKind::PointsPerAttempt);
+        QCOMPARE(cells[2], QStringLiteral("18"));
+        QCOMPARE(cells[3], figureText(4.5, FigureKind::PointsPerAttempt));
+        QCOMPARE(progressCells(row, FigureKind::Rate)[2], QStringLiteral("2"));
+    }
+
     // The sheets: the designs the design file holds, each with as many rows as its attempts in
     // the series and the player's figure so far; the others named as left out.
     void sheetsOfTheSeries()

@@ -11,6 +11,8 @@
 #include <cstdio>
 
 using namespace karomat;
+
+Q_DECLARE_METATYPE(Tally)
 using karomat::test::WorkedRecord;
 
 namespace {
@@ -57,6 +59,30 @@ QList<SeriesItem> items(std::initializer_list<const char *> names, int attempts 
     for (const char *n : names)
         list.append({Drei, QString::fromUtf8(n), attempts});
     return list;
+}
+// Plays a session of a points series: one shot code (see shotCode) an attempt, all of the
+// first design. Returns the session.
+qint64 playShots(PracticeLog &log, qint64 seriesId, const QStringList &codes, const QDateTime &start)
+{
+    const std::optional<qint64> session = log.startSession(seriesId, start);
+    if (!session)
+        return 0;
+    const Series series = *log.seriesById(seriesId);
+    int n = 0;
+    for (const QString &code : codes) {
+        NewAttempt a;
+        a.section = series.items[0].section;
+        a.name = series.items[0].name;
+        a.shot = shotOfCode(code);
+        const FivePinsPoints p = fivePinsPoints(*a.shot, series.counting);
+        a.points = p.own;
+        a.opponentPoints = p.opponent;
+        a.made = p.own > 0;
+        if (!log.recordAttempt(*session, a, start.addSecs(10 * ++n)))
+            return 0;
+    }
+    log.endSession(*session, start.addSecs(10 * n + 5));
+    return *session;
 }
 } // namespace
 
@@ -434,7 +460,7 @@ private slots:
         QVERIFY(!log.seriesById(*id));
         QCOMPARE(log.series().size(), 1);
         QCOMPARE(log.designStats(Zwei, QStringLiteral("C"), Now).overall, (Tally{3, 2}));
-        QVERIFY(log.csvText().contains(QStringLiteral(";Neu;zwei Banden;C;3;1;\n")));
+        QVERIFY(log.csvText().contains(QStringLiteral(";Neu;zwei Banden;C;3;1;;\n")));
     }
 
     // The coach's copy: one line an attempt, the same quoting and formula guard as --werte,
@@ -455,11 +481,11 @@ private slots:
             QVERIFY(log.recordAttempt(session, keys[i], Now.addSecs(i + 1)));
         const QString copy = log.csvText();
         const QString expected = QStringLiteral(
-            "Datum;Reihe;Banden;Design;Versuch;Treffer;Ankunft\n"
-            "2025-03-14T18:00:01;'=Reihe;drei Banden;'-cmd|' /C calc'!A0;1;1;12,5\n"
-            "2025-03-14T18:00:02;'=Reihe;drei Banden;'-cmd|' /C calc'!A0;2;0;-3,0\n"
-            "2025-03-14T18:00:03;'=Reihe;zwei Banden;\"Ecke;\"\"1\"\"\";1;1;\n"
-            "2025-03-14T18:00:04;'=Reihe;drei Banden;''Zitat;1;0;40,0\n");
+            "Datum;Reihe;Banden;Design;Versuch;Treffer;Ankunft;Punkte\n"
+            "2025-03-14T18:00:01;'=Reihe;drei Banden;'-cmd|' /C calc'!A0;1;1;12,5;\n"
+            "2025-03-14T18:00:02;'=Reihe;drei Banden;'-cmd|' /C calc'!A0;2;0;-3,0;\n"
+            "2025-03-14T18:00:03;'=Reihe;zwei Banden;\"Ecke;\"\"1\"\"\";1;1;;\n"
+            "2025-03-14T18:00:04;'=Reihe;drei Banden;''Zitat;1;0;40,0;\n");
         QCOMPARE(copy, expected);
 
         // Into another log: the series is made, the copy of that log is the same.
@@ -476,7 +502,7 @@ private slots:
         QCOMPARE(r.message, QStringLiteral("4 Versuche übernommen, 0 schon vorhanden.\nTrainingsreihe „=Reihe“ angelegt."));
 
         // Again, with one attempt more: only that one is taken.
-        const QString more = copy + QStringLiteral("2025-03-15T09:00:00;'=Reihe;drei Banden;''Zitat;1;1;\n");
+        const QString more = copy + QStringLiteral("2025-03-15T09:00:00;'=Reihe;drei Banden;''Zitat;1;1;;\n");
         r = coach.importCsv(more);
         QVERIFY(r.ok);
         QCOMPARE(r.added, 1);
@@ -489,7 +515,7 @@ private slots:
         QCOMPARE(r.added, 1);
         QCOMPARE(log.csvText(), coach.csvText());
         // An attempt from before the others, taken in last, is listed first.
-        const QString older = QStringLiteral("2025-03-13T08:00:00;'=Reihe;drei Banden;''Zitat;1;0;\n");
+        const QString older = QStringLiteral("2025-03-13T08:00:00;'=Reihe;drei Banden;''Zitat;1;0;;\n");
         QCOMPARE(log.importCsv(PracticeLog::csvHeader() + QLatin1Char('\n') + older).added, 1);
         QCOMPARE(log.csvText(), PracticeLog::csvHeader() + QLatin1Char('\n') + older
                                     + coach.csvText().mid(PracticeLog::csvHeader().size() + 1));
@@ -502,7 +528,8 @@ private slots:
         QTest::addColumn<bool>("ok");
         QTest::addColumn<int>("added");
         QTest::addColumn<QStringList>("bad");
-        const QString header = PracticeLog::csvHeader() + QLatin1Char('\n');
+        // A copy of an earlier Karomat, without the points.
+        const QString header = QStringLiteral("Datum;Reihe;Banden;Design;Versuch;Treffer;Ankunft\n");
         const QString good = QStringLiteral("2025-03-01T10:00:00;R;drei Banden;A;1;1;\n");
         QTest::newRow("another header") << QStringLiteral("Banden;Name\n") + good << false << 0 << QStringList{};
         QTest::newRow("empty") << QString() << false << 0 << QStringList{};
@@ -563,18 +590,148 @@ private slots:
         const QString csvFile = dir.filePath(QStringLiteral("copy.csv"));
         QFile f(csvFile);
         QVERIFY(f.open(QIODevice::WriteOnly));
-        f.write((PracticeLog::csvHeader() + QStringLiteral("\n2025-03-01T10:00:00;R;drei Banden;A;1;1;7,5\n")).toUtf8());
+        // An earlier Karomat's copy, written back with the points column.
+        f.write(QByteArray("Datum;Reihe;Banden;Design;Versuch;Treffer;Ankunft\n2025-03-01T10:00:00;R;drei Banden;A;1;1;7,5\n"));
         f.close();
         QCOMPARE(importTrainingCsv(path, csvFile, out, err), 0);
         QCOMPARE(take(out), QStringLiteral("1 Versuch übernommen, 0 schon vorhanden.\nTrainingsreihe „R“ angelegt.\n"));
         QCOMPARE(exportTrainingCsv(path, out, err), 0);
-        QCOMPARE(take(out), PracticeLog::csvHeader() + QStringLiteral("\n2025-03-01T10:00:00;R;drei Banden;A;1;1;7,5\n"));
+        QCOMPARE(take(out), PracticeLog::csvHeader() + QStringLiteral("\n2025-03-01T10:00:00;R;drei Banden;A;1;1;7,5;\n"));
         QCOMPARE(take(err), QString());
         // A copy that is no file to read.
         QCOMPARE(importTrainingCsv(path, dir.path(), out, err), 1);
         QVERIFY(!take(err).isEmpty());
         std::fclose(out);
         std::fclose(err);
+    }
+    // ---- five-pins points
+
+    // A series counts makes until told otherwise; its counting is kept with it.
+    void countingIsKeptWithTheSeries()
+    {
+        const QString path = freshPath();
+        {
+            PracticeLog log;
+            QVERIFY(log.open(path));
+            const qint64 id = *log.createSeries(QStringLiteral("Kegel"), items({"A"}));
+            QCOMPARE(log.seriesById(id)->counting, Counting::Makes);
+            QVERIFY(log.setSeriesCounting(id, Counting::FivePinsGerman));
+            QVERIFY(!log.setSeriesCounting(id + 1, Counting::FivePinsItalian));
+            QCOMPARE(log.message(), QStringLiteral("Diese Trainingsreihe gibt es nicht mehr."));
+        }
+        PracticeLog log;
+        QVERIFY(log.open(path));
+        QCOMPARE(log.seriesByName(QStringLiteral("Kegel"))->counting, Counting::FivePinsGerman);
+        QCOMPARE(log.series().value(0).counting, Counting::FivePinsGerman);
+    }
+
+    // Each attempt keeps what fell and its points, a foul the opponent's; the session's
+    // summary adds the points up.
+    void attemptsKeepTheirPoints()
+    {
+        PracticeLog log;
+        QVERIFY(log.open(freshPath()));
+        const qint64 id = *log.createSeries(QStringLiteral("Kegel"), items({"A"}));
+        QVERIFY(log.setSeriesCounting(id, Counting::FivePinsItalian));
+        const qint64 session = playShots(log, id, {"x----x", "-xe---", "------"}, Now);
+        QVERIFY(session);
+        const QList<Attempt> played = log.sessionAttempts(session);
+        QCOMPARE(played.size(), 3);
+        QCOMPARE(played[0].shot, shotOfCode(QStringLiteral("x----x")));
+        QCOMPARE(played[0].points, std::optional<int>(13));
+        QCOMPARE(played[0].opponentPoints, 0);
+        QVERIFY(played[0].made);
+        QCOMPARE(played[1].points, std::optional<int>(0));
+        QCOMPARE(played[1].opponentPoints, 4);
+        QVERIFY(!played[1].made);
+        QCOMPARE(played[2].points, std::optional<int>(0));
+        const SessionSummary summary = log.sessionSummary(session);
+        QCOMPARE(summary.total, (Tally{3, 1, 13}));
+        QCOMPARE(summary.items.value(0).tally, (Tally{3, 1, 13}));
+        // An attempt of a makes series keeps no points.
+        const qint64 makes = *log.createSeries(QStringLiteral("Treffer"), items({"B"}));
+        const Attempt plain = log.sessionAttempts(play(log, makes, QStringLiteral("1"), Now)).value(0);
+        QCOMPARE(plain.points, std::nullopt);
+        QCOMPARE(plain.shot, std::nullopt);
+    }
+
+    // Points per attempt pool the points over all attempts: never a mean of the sessions'
+    // figures. The best session has the most points per attempt.
+    void pointsArePooled_data()
+    {
+        QTest::addColumn<QList<QStringList>>("sessions");
+        QTest::addColumn<Tally>("overall");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<int>("best"); // index into sessions
+        QTest::addRow("one session") << QList<QStringList>{{"x-----", "-x----"}} << Tally{2, 2, 12}
+                                     << "6,0 Punkte je Versuch" << 0;
+        // A mean of the sessions would be (10 + 2/3) / 2 = 5,3.
+        QTest::addRow("a short good and a long poor session")
+            << QList<QStringList>{{"x-----"}, {"------", "------", "-x----"}} << Tally{4, 2, 12} << "3,0 Punkte je Versuch" << 0;
+        QTest::addRow("a foul gives the player nothing")
+            << QList<QStringList>{{"-e---x"}, {"--x---", "-----e", "------"}} << Tally{4, 2, 6} << "1,5 Punkte je Versuch" << 1;
+        QTest::addRow("fewer points, but more per attempt")
+            << QList<QStringList>{{"--x---", "--x---", "------", "------"}, {"-x----"}} << Tally{5, 3, 6}
+            << "1,2 Punkte je Versuch" << 1;
+    }
+    void pointsArePooled()
+    {
+        QFETCH(QList<QStringList>, sessions);
+        QFETCH(Tally, overall);
+        QFETCH(QString, text);
+        QFETCH(int, best);
+        PracticeLog log;
+        QVERIFY(log.open(freshPath()));
+        const qint64 id = *log.createSeries(QStringLiteral("Kegel"), items({"A"}, 50));
+        QVERIFY(log.setSeriesCounting(id, Counting::FivePinsItalian));
+        QList<qint64> ids;
+        for (int i = 0; i < sessions.size(); ++i)
+            ids << playShots(log, id, sessions[i], Now.addDays(-int(sessions.size()) + i));
+        const Stats series = log.seriesStats(id, Now);
+        QCOMPARE(series.overall, overall);
+        // All played within the week: the recent windows pool the same points.
+        QCOMPARE(series.last7, overall);
+        QCOMPARE(series.last30, overall);
+        QCOMPARE(pointsPerAttemptText(series.overall), text);
+        QVERIFY(series.bestSession);
+        QCOMPARE(series.bestSession->sessionId, ids[best]);
+        QCOMPARE(log.designStats(Drei, QStringLiteral("A"), Now).overall, overall);
+        QCOMPARE(log.seriesOverview(id, Now)->designs.value(0).stats.overall, overall);
+        QCOMPARE(log.seriesOverview(id, Now)->stats.overall, overall);
+    }
+
+    void pointsTexts()
+    {
+        QCOMPARE(pointsPerAttemptText(Tally{}), QStringLiteral("–"));
+        QCOMPARE(pointsPerAttemptText(Tally{5, 2, 21}), QStringLiteral("4,2 Punkte je Versuch"));
+        QCOMPARE(pointsPerAttemptText(Tally{3, 0, 0}), QStringLiteral("0,0 Punkte je Versuch"));
+    }
+
+    // The coach's copy carries the points at the end of each line and takes them back.
+    void csvCarriesPoints()
+    {
+        PracticeLog log;
+        QVERIFY(log.open(freshPath()));
+        const qint64 id = *log.createSeries(QStringLiteral("Kegel"), items({"A"}));
+        QVERIFY(log.setSeriesCounting(id, Counting::FivePinsItalian));
+        QVERIFY(playShots(log, id, {"x-----", "-e----"}, Now));
+        const QString copy = log.csvText();
+        QCOMPARE(copy, QStringLiteral("Datum;Reihe;Banden;Design;Versuch;Treffer;Ankunft;Punkte\n"
+                                      "2025-03-14T18:00:10;Kegel;drei Banden;A;1;1;;10\n"
+                                      "2025-03-14T18:00:20;Kegel;drei Banden;A;2;0;;0\n"));
+        PracticeLog coach;
+        QVERIFY(coach.open(freshPath()));
+        const ImportResult r = coach.importCsv(copy);
+        QVERIFY2(r.ok, qPrintable(r.message));
+        QCOMPARE(r.added, 2);
+        QCOMPARE(coach.csvText(), copy);
+        QCOMPARE(coach.designStats(Drei, QStringLiteral("A"), Now).overall, (Tally{2, 1, 10}));
+        const ImportResult bad = coach.importCsv(PracticeLog::csvHeader()
+                                                 + QStringLiteral("\n2025-03-15T10:00:00;Kegel;drei Banden;A;1;1;;viel\n"
+                                                                  "2025-03-15T10:00:01;Kegel;drei Banden;A;2;1;;-2\n"
+                                                                  "2025-03-15T10:00:02;Kegel;drei Banden;A;3;1;\n"));
+        QCOMPARE(bad.badLines, (QStringList{"Zeile 2: Punkte „viel“ sind keine Zahl ab 0",
+                                            "Zeile 3: Punkte „-2“ sind keine Zahl ab 0", "Zeile 4: nicht acht Felder"}));
     }
 };
 

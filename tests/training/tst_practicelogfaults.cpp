@@ -30,7 +30,7 @@ using karomat::test::writeFile;
 namespace {
 const QString Drei = QStringLiteral("drei Banden");
 const QDateTime Now = QDateTime(QDate(2025, 3, 14), QTime(18, 0));
-constexpr int Current = 2;
+constexpr int Current = 3;
 
 // Statements on a log file outside PracticeLog: to make old and foreign logs and to look into
 // them. Returns the first column of every row of the last statement, or "<error ...>".
@@ -81,6 +81,19 @@ const QStringList Version1 = {
     "INSERT INTO attempts VALUES (2, 1, 'drei Banden', 'A', 'f', 0, 2, 0, NULL, 1700000020000)",
     "PRAGMA user_version = 1",
 };
+
+// The log as the second version wrote it: a session's table, the figures' indices, no points.
+QStringList version2()
+{
+    QStringList steps = Version1;
+    steps.removeLast();
+    steps << "ALTER TABLE sessions ADD COLUMN table_name TEXT"
+          << "CREATE INDEX attempts_design ON attempts(section, name, session_id, recorded, made)"
+          << "CREATE INDEX attempts_session ON attempts(session_id, recorded, made)"
+          << "CREATE INDEX sessions_series ON sessions(series_id, started)"
+          << "PRAGMA user_version = 2";
+    return steps;
+}
 
 // A log of this version with a series and n attempts, closed.
 void makeLog(const QString &path, int attempts)
@@ -148,6 +161,12 @@ private slots:
             << "Das Trainingsprotokoll %1 kann nicht auf den Stand dieser Karomat-Version gebracht werden: Fehler 1: "
                "duplicate column name: table_name. Es bleibt unverändert; das Training bleibt ohne Protokoll."
             << 1 << 2;
+        QTest::newRow("version 2 with rows") << "version 2" << true << false << "" << Current << 2;
+        QTest::newRow("version 2, a step fails")
+            << "version 2 broken" << false << false
+            << "Das Trainingsprotokoll %1 kann nicht auf den Stand dieser Karomat-Version gebracht werden: Fehler 1: "
+               "duplicate column name: pins. Es bleibt unverändert; das Training bleibt ohne Protokoll."
+            << 2 << 2;
         QTest::newRow("a newer version")
             << "newer" << true << true
             << "Das Trainingsprotokoll %1 stammt von einer neueren Karomat-Version: es wird nur gelesen, neue Versuche "
@@ -171,6 +190,11 @@ private slots:
             QStringList steps = Version1;
             if (kind.endsWith(QLatin1String("broken")))
                 steps.insert(3, QStringLiteral("ALTER TABLE sessions ADD COLUMN table_name TEXT"));
+            QCOMPARE(sql(path, steps).join(QLatin1Char('\n')), QString());
+        } else if (kind.startsWith(QLatin1String("version 2"))) {
+            QStringList steps = version2();
+            if (kind.endsWith(QLatin1String("broken")))
+                steps.insert(steps.size() - 1, QStringLiteral("ALTER TABLE attempts ADD COLUMN pins TEXT"));
             QCOMPARE(sql(path, steps).join(QLatin1Char('\n')), QString());
         } else if (kind == QLatin1String("newer")) {
             makeLog(path, 3);
@@ -196,7 +220,7 @@ private slots:
             QCOMPARE(readFile(path), before);
         QCOMPARE(sql(path, {"PRAGMA user_version"}), QStringList{QString::number(versionAfter)});
         QCOMPARE(sql(path, {"SELECT COUNT(*) FROM attempts"}), QStringList{QString::number(attemptsAfter)});
-        if (kind == QLatin1String("version 1")) {
+        if (kind == QLatin1String("version 1") || kind == QLatin1String("version 2")) {
             // The rows as they were, in the new schema, and the log takes new attempts.
             QCOMPARE(sql(path, {"SELECT arrival FROM attempts ORDER BY id"}), (QStringList{"12.5", ""}));
             QCOMPARE(sql(path, {"SELECT COUNT(table_name) FROM sessions"}), QStringList{"0"});
@@ -209,6 +233,22 @@ private slots:
             QVERIFY2(log.recordAttempt(session, {0, Drei, QStringLiteral("A"), QString(), true, std::nullopt}, Now),
                      qPrintable(log.message()));
             QCOMPARE(log.designStats(Drei, QStringLiteral("A"), Now).overall, (Tally{3, 2}));
+            // The old attempts and series count makes; a series switched to points counts them.
+            QCOMPARE(old->counting, Counting::Makes);
+            QCOMPARE(sql(path, {"SELECT COUNT(points) + COUNT(opponent_points) + COUNT(pins) FROM attempts"}),
+                     QStringList{"0"});
+            QVERIFY(log.setSeriesCounting(old->id, Counting::FivePinsItalian));
+            NewAttempt pins{0, Drei, QStringLiteral("A"), QString(), true, std::nullopt};
+            pins.shot = shotOfCode(QStringLiteral("x-----"));
+            pins.points = 10;
+            QVERIFY(log.recordAttempt(session, pins, Now.addSecs(1)));
+            QCOMPARE(log.designStats(Drei, QStringLiteral("A"), Now).overall, (Tally{4, 3, 10}));
+            log.close();
+            QCOMPARE(sql(path, {"SELECT pins || ' ' || points || ' ' || opponent_points FROM attempts WHERE points IS NOT NULL"}),
+                     QStringList{"x----- 10 0"});
+            // The figures' index holds the points: the figures never read the rows.
+            QCOMPARE(sql(path, {"SELECT sql FROM sqlite_master WHERE name = 'attempts_design'"}),
+                     QStringList{"CREATE INDEX attempts_design ON attempts(section, name, session_id, recorded, made, points)"});
         }
     }
 

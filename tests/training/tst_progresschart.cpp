@@ -126,6 +126,38 @@ private slots:
         QVERIFY(log.designSessions(QStringLiteral("zwei Banden"), QStringLiteral("A")).isEmpty());
     }
 
+    void aPointsSeriesChartsItsPointsPerAttempt()
+    {
+        PracticeLog log;
+        QVERIFY(log.open(freshPath()));
+        const auto id = log.createSeries(QStringLiteral("Kegel"), items({"A", "B"}, 2));
+        QVERIFY(id && log.setSeriesCounting(*id, Counting::FivePinsItalian));
+        const Series series = *log.seriesById(*id);
+        QCOMPARE(chartKindOf(series.counting), ChartKind::PointsPerAttempt);
+        QCOMPARE(chartKindOf(Counting::Makes), ChartKind::Rate);
+        const auto session = log.startSession(*id, at(2025, 3, 1));
+        QVERIFY(session);
+        // 10 and 0 points on A, 6 on B: 16 points in 3 attempts, of which 2 made.
+        for (const auto &[item, points] : QList<std::pair<int, int>>{{0, 10}, {0, 0}, {1, 6}}) {
+            NewAttempt a;
+            a.itemPosition = item;
+            a.section = series.items[item].section;
+            a.name = series.items[item].name;
+            a.made = points > 0;
+            a.points = points;
+            QVERIFY(log.recordAttempt(*session, a, at(2025, 3, 1)));
+        }
+        const QList<SessionTally> all = log.seriesSessions(*id);
+        QCOMPARE(all.size(), 1);
+        QCOMPARE(all[0].tally, (Tally{3, 2, 16}));
+        QCOMPARE(*chartValue(all[0].tally, ChartKind::PointsPerAttempt), 16.0 / 3);
+        const QList<SessionTally> a = log.designSessions(Drei, QStringLiteral("A"));
+        QCOMPARE(a.size(), 1);
+        QCOMPARE(a[0].tally, (Tally{2, 1, 10}));
+        QCOMPARE(*chartValue(a[0].tally, ChartKind::PointsPerAttempt), 5.0);
+        QCOMPARE(*chartValue(a[0].tally, ChartKind::Rate), 0.5);
+    }
+
     // ---- the figures charted ----
 
     void chartValueOfATally_data()

@@ -7,6 +7,7 @@
 using namespace karomat;
 
 Q_DECLARE_METATYPE(SummaryContext)
+Q_DECLARE_METATYPE(Tally)
 
 namespace {
 // Two designs of three and two attempts.
@@ -245,6 +246,130 @@ private slots:
         QFETCH(QStringList, lines);
         Session s(twoDesigns());
         play(s, keys);
+        QCOMPARE(summaryLines(s, context), lines);
+    }
+    // ---- a series counting five-pins points
+
+    // Shots played one after the other, each a shot code; what is shown large and what the last
+    // attempt says.
+    void pointsPlaying_data()
+    {
+        QTest::addColumn<QStringList>("shots");
+        QTest::addColumn<int>("counting"); // Counting
+        QTest::addColumn<QString>("makes");
+        QTest::addColumn<QString>("last");
+        const int it = int(Counting::FivePinsItalian), de = int(Counting::FivePinsGerman);
+        QTest::addRow("nothing played") << QStringList{} << it
+                                        << "Design: 0 Punkte in 0 Versuchen · Reihe: 0 Punkte in 0 Versuchen"
+                                        << "";
+        QTest::addRow("the centre pin alone") << QStringList{"x-----"} << it
+                                              << "Design: 10 Punkte in 1 Versuch · Reihe: 10 Punkte in 1 Versuch"
+                                              << "Letzter Versuch: Pin 1 allein: 10 Punkte";
+        QTest::addRow("a foul adds nothing for the player") << QStringList{"x-x--x", "-e----"} << it
+                                                            << "Design: 9 Punkte in 2 Versuchen · Reihe: 9 Punkte in 2 Versuchen"
+                                                            << "Letzter Versuch: eigener Ball: Pin 2 – Fehler: 2 Punkte für den Gegner";
+        QTest::addRow("on to the second design") << QStringList{"-x----", "------", "-x---x"} << it
+                                                 << "Design: 0 Punkte in 0 Versuchen · Reihe: 7 Punkte in 3 Versuchen"
+                                                 << "Letzter Versuch: Pin 2, Rot: 5 Punkte";
+        QTest::addRow("the german table") << QStringList{"-xxxx-"} << de
+                                          << "Design: 20 Punkte in 1 Versuch · Reihe: 20 Punkte in 1 Versuch"
+                                          << "Letzter Versuch: Pin 2, 3, 4 und 5: 20 Punkte";
+    }
+    void pointsPlaying()
+    {
+        QFETCH(QStringList, shots);
+        QFETCH(int, counting);
+        QFETCH(QString, makes);
+        QFETCH(QString, last);
+        Session s(twoDesigns(), Counting(counting));
+        for (const QString &code : shots)
+            QVERIFY(s.recordShot(*shotOfCode(code)));
+        QCOMPARE(s.makesText(), makes);
+        QCOMPARE(s.lastText(), last);
+    }
+
+    // A make is an attempt that gave the player points; the points stay with the attempt and
+    // go with a take-back.
+    void pointsKeptWithTheAttempt()
+    {
+        Session s(twoDesigns(), Counting::FivePinsItalian);
+        s.recordShot(*shotOfCode(QStringLiteral("xx----")), 31.5);
+        s.recordShot(*shotOfCode(QStringLiteral("-e----")));
+        s.recordShot(*shotOfCode(QStringLiteral("------")));
+        QCOMPARE(s.played()[0].points, 6);
+        QVERIFY(s.played()[0].made);
+        QCOMPARE(s.played()[1].opponentPoints, 2);
+        QVERIFY(!s.played()[1].made);
+        QVERIFY(!s.played()[2].made);
+        QCOMPARE(s.tally(), (Tally{3, 1, 6}));
+        QCOMPARE(s.lastText(), QStringLiteral("Letzter Versuch: nichts gefallen: 0 Punkte"));
+        s.undo();
+        s.undo();
+        QCOMPARE(s.lastText(), QStringLiteral("Letzter Versuch: Pin 1 und 2: 6 Punkte, Ankunft 31,5"));
+        QCOMPARE(s.points(), 6);
+    }
+
+    void figures_data()
+    {
+        QTest::addColumn<Tally>("tally");
+        QTest::addColumn<int>("counting");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("cell");
+        QTest::addRow("makes") << Tally{3, 2, 0} << int(Counting::Makes) << "66,7 %" << "66,7 %";
+        QTest::addRow("points") << Tally{5, 2, 21} << int(Counting::FivePinsItalian) << "4,2 Punkte je Versuch" << "4,2";
+        QTest::addRow("points, nothing played") << Tally{} << int(Counting::FivePinsGerman) << "–" << "–";
+    }
+    void figures()
+    {
+        QFETCH(Tally, tally);
+        QFETCH(int, counting);
+        QFETCH(QString, text);
+        QFETCH(QString, cell);
+        QCOMPARE(figureText(tally, Counting(counting)), text);
+        QCOMPARE(shortFigureText(tally, Counting(counting)), cell);
+    }
+
+    void pointsSummary_data()
+    {
+        QTest::addColumn<QStringList>("shots");
+        QTest::addColumn<SummaryContext>("context");
+        QTest::addColumn<QStringList>("lines");
+        const QStringList played{"x-----", "------", "-e----", "--x--x", "------"};
+        QTest::addRow("the first session")
+            << played << SummaryContext{}
+            << QStringList{"1. Faq (zwei Banden): 10 Punkte in 3 Versuchen · 3,3 Punkte je Versuch",
+                           "2. Ecke (drei Banden): 5 Punkte in 2 Versuchen · 2,5 Punkte je Versuch",
+                           "Reihe: 15 Punkte in 5 Versuchen · 3,0 Punkte je Versuch", "Die erste Sitzung dieser Reihe."};
+        SummaryContext earlier;
+        earlier.designTotals = {Tally{6, 3, 14}, Tally{}};
+        earlier.previous = SessionTally{0, QDateTime(QDate(2025, 3, 4), QTime(18, 30)), Tally{4, 2, 9}};
+        earlier.best = SessionTally{0, QDateTime(QDate(2025, 2, 1), QTime(18, 30)), Tally{5, 3, 14}};
+        QTest::addRow("against the previous and the best")
+            << played << earlier
+            << QStringList{"1. Faq (zwei Banden): 10 Punkte in 3 Versuchen · 3,3 Punkte je Versuch "
+                           "(insgesamt 2,3 Punkte je Versuch)",
+                           "2. Ecke (drei Banden): 5 Punkte in 2 Versuchen · 2,5 Punkte je Versuch",
+                           "Reihe: 15 Punkte in 5 Versuchen · 3,0 Punkte je Versuch",
+                           "Vorige Sitzung (04.03.2025): 2,3 Punkte je Versuch, diesmal +0,8 Punkte je Versuch",
+                           "Beste Sitzung (01.02.2025): 2,8 Punkte je Versuch – diesmal besser!"};
+        SummaryContext better;
+        better.previous = SessionTally{0, {}, Tally{1, 1, 10}};
+        better.best = SessionTally{0, {}, Tally{1, 1, 10}};
+        QTest::addRow("worse than before") << played << better
+                                           << QStringList{"1. Faq (zwei Banden): 10 Punkte in 3 Versuchen · 3,3 Punkte je Versuch",
+                                                          "2. Ecke (drei Banden): 5 Punkte in 2 Versuchen · 2,5 Punkte je Versuch",
+                                                          "Reihe: 15 Punkte in 5 Versuchen · 3,0 Punkte je Versuch",
+                                                          "Vorige Sitzung: 10,0 Punkte je Versuch, diesmal -7,0 Punkte je Versuch",
+                                                          "Beste Sitzung: 10,0 Punkte je Versuch"};
+    }
+    void pointsSummary()
+    {
+        QFETCH(QStringList, shots);
+        QFETCH(SummaryContext, context);
+        QFETCH(QStringList, lines);
+        Session s(twoDesigns(), Counting::FivePinsItalian);
+        for (const QString &code : shots)
+            s.recordShot(*shotOfCode(code));
         QCOMPARE(summaryLines(s, context), lines);
     }
 };

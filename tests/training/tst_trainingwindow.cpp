@@ -3,8 +3,10 @@
 // Backspace and Esc, each attempt in the log as the key is pressed; a failed commit said at once
 // and not counted; and where the window goes beside the main window.
 #include "support/fakedialogs.h"
+#include "training/pinentry.h"
 #include "training/trainingwindow.h"
 
+#include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -561,6 +563,158 @@ private slots:
         QFETCH(QRect, main);
         QFETCH(QRect, expected);
         QCOMPARE(besideMainWindow(main, QSize(680, 640), QRect(0, 0, 1920, 1080)), expected);
+    }
+    // ---- five-pins points
+
+    // The chosen series' counting is chosen on the overview, one committed change, and the
+    // figures follow it.
+    void countingIsChosenOnTheOverview()
+    {
+        Bench b;
+        b.makeSeries(QStringLiteral("Kegel"), 2);
+        QCOMPARE(b.w().countingBox->currentText(), QStringLiteral("Treffer"));
+        QVERIFY(b.w().countingBox->isEnabled());
+        b.w().countingBox->setFocus();
+        QTest::keyClick(b.w().countingBox, Qt::Key_Down);
+        QCOMPARE(b.log.seriesById(b.w().chosenSeries())->counting, Counting::FivePinsItalian);
+        QCOMPARE(b.w().designTable->horizontalHeaderItem(2)->text(), QStringLiteral("Punkte"));
+        QTest::keyClick(b.w().countingBox, Qt::Key_Down);
+        QCOMPARE(b.log.seriesById(b.w().chosenSeries())->counting, Counting::FivePinsGerman);
+        b.w().setCounting(Counting::Makes);
+        QCOMPARE(b.log.seriesById(b.w().chosenSeries())->counting, Counting::Makes);
+        QCOMPARE(b.w().countingBox->currentText(), QStringLiteral("Treffer"));
+        QCOMPARE(b.w().designTable->horizontalHeaderItem(2)->text(), QStringLiteral("Treffer"));
+        // Chosen, Return starts the series as from the list.
+        QTest::keyClick(b.w().countingBox, Qt::Key_Down);
+        QTest::keyClick(b.w().countingBox, Qt::Key_Return);
+        QCOMPARE(b.w().page(), TrainingWindow::Page::Playing);
+        QVERIFY(b.w().pinEntry->isVisible());
+        QCOMPARE(b.dialogs.plains, QStringList());
+    }
+
+    // Keys 1-5 and R set the pins and the red ball, the points show as they are set, Space or +
+    // counts them, - counts nothing, Backspace takes back as in any series.
+    void pointsEnteredWithKeys_data()
+    {
+        QTest::addColumn<int>("counting");
+        QTest::addColumn<QString>("keys"); // 1-5, R, ' ' Space, '+', '-', '<' Backspace
+        QTest::addColumn<QString>("live");  // the points line before the last key
+        QTest::addColumn<QStringList>("log"); // "pins:points/opponent's"
+        QTest::addColumn<QString>("last");
+        const int it = int(Counting::FivePinsItalian), de = int(Counting::FivePinsGerman);
+        QTest::addRow("pins and red with Space") << it << "13R " << "Dieser Versuch: Pin 1 und 3, Rot: 9 Punkte"
+                                                 << QStringList{"x-x--x:9/0"} << "Letzter Versuch: Pin 1 und 3, Rot: 9 Punkte";
+        QTest::addRow("the centre pin alone with +") << it << "1+" << "Dieser Versuch: Pin 1 allein: 10 Punkte"
+                                                     << QStringList{"x-----:10/0"} << "Letzter Versuch: Pin 1 allein: 10 Punkte";
+        QTest::addRow("a pin pressed twice fell by one's own ball") << it << "22 " << "Dieser Versuch: eigener Ball: Pin 2 – Fehler: 2 Punkte für den Gegner"
+                                                                    << QStringList{"-e----:0/2"}
+                                                                    << "Letzter Versuch: eigener Ball: Pin 2 – Fehler: 2 Punkte für den Gegner";
+        QTest::addRow("three times stands again") << it << "222RR " << "Dieser Versuch: Rot mit eigenem Ball: 4 Punkte"
+                                                  << QStringList{"-----e:4/0"} << "Letzter Versuch: Rot mit eigenem Ball: 4 Punkte";
+        QTest::addRow("- counts nothing, whatever was set") << it << "1-" << "Dieser Versuch: Pin 1 allein: 10 Punkte"
+                                                            << QStringList{"------:0/0"} << "Letzter Versuch: nichts gefallen: 0 Punkte";
+        QTest::addRow("two attempts, the entry cleared between") << it << "2 5R " << "Dieser Versuch: Pin 5, Rot: 5 Punkte"
+                                                                 << QStringList{"-x----:2/0", "----xx:5/0"}
+                                                                 << "Letzter Versuch: Pin 5, Rot: 5 Punkte";
+        QTest::addRow("Backspace takes the attempt back") << it << "2 <" << "Dieser Versuch: nichts gefallen: 0 Punkte"
+                                                          << QStringList{} << "Zurückgenommen: Ecke, Versuch 1 (Pin 2: 2 Punkte)";
+        QTest::addRow("the german table") << de << "2345 " << "Dieser Versuch: Pin 2, 3, 4 und 5: 20 Punkte"
+                                          << QStringList{"-xxxx-:20/0"} << "Letzter Versuch: Pin 2, 3, 4 und 5: 20 Punkte";
+    }
+    void pointsEnteredWithKeys()
+    {
+        QFETCH(int, counting);
+        QFETCH(QString, keys);
+        QFETCH(QString, live);
+        QFETCH(QStringList, log);
+        QFETCH(QString, last);
+        Bench b;
+        b.makeSeries(QStringLiteral("Kegel"), 3);
+        b.w().setCounting(Counting(counting));
+        b.keys(QStringLiteral("r"));
+        QCOMPARE(b.w().page(), TrainingWindow::Page::Playing);
+        QVERIFY(b.w().pinEntry->isVisible());
+        QCOMPARE(QApplication::focusWidget(), b.w().pinEntry);
+        for (int i = 0; i < keys.size(); ++i) {
+            if (i == keys.size() - 1)
+                QCOMPARE(b.w().pointsLabel->text(), live);
+            const QChar c = keys[i];
+            QWidget *to = b.focused();
+            if (c == QLatin1Char('R'))
+                QTest::keyClick(to, Qt::Key_R);
+            else if (c.isDigit())
+                QTest::keyClick(to, Qt::Key(Qt::Key_0 + c.digitValue()));
+            else
+                b.keys(QString(c));
+        }
+        QStringList logged;
+        for (const Attempt &a : b.log.sessionAttempts(b.w().sessionId()))
+            logged << QStringLiteral("%1:%2/%3").arg(a.shot ? shotCode(*a.shot) : QStringLiteral("?")).arg(a.points.value_or(-1)).arg(a.opponentPoints);
+        QCOMPARE(logged, log);
+        QCOMPARE(b.w().lastLabel->text(), last);
+        QVERIFY(b.w().arrivalBox->text().isEmpty()); // the digits went to the pins
+        QCOMPARE(b.dialogs.plains, QStringList());
+    }
+
+    // The pins and the red ball are clicked on the picture; an arrival is typed after a click
+    // into its box, where the digits are the arrival's.
+    void pointsEnteredWithClicks()
+    {
+        Bench b;
+        b.makeSeries(QStringLiteral("Kegel"), 3);
+        b.w().setCounting(Counting::FivePinsItalian);
+        b.keys(QStringLiteral("r"));
+        PinEntry *pins = b.w().pinEntry;
+        const PinLayout layout = pinLayout(QRectF(pins->rect()).adjusted(4, 4, -4, -4));
+        const auto click = [&](int index) { QTest::mouseClick(pins, Qt::LeftButton, {}, layout.centres[index].toPoint()); };
+        click(0);           // pin 1
+        click(3);           // pin 4
+        click(3);           // pin 4 again: by one's own ball
+        click(PinCount);    // the red ball
+        QTest::mouseClick(pins, Qt::LeftButton, {}, QPoint(2, 2)); // beside every piece
+        QCOMPARE(shotCode(pins->shot()), QStringLiteral("x--e-x"));
+        QCOMPARE(b.w().pointsLabel->text(),
+                 QStringLiteral("Dieser Versuch: Pin 1, Rot, eigener Ball: Pin 4 – Fehler: 9 Punkte für den Gegner"));
+        click(3);
+        QTest::mouseClick(b.w().arrivalBox, Qt::LeftButton);
+        b.keys(QStringLiteral("12,5 "));
+        const QList<Attempt> played = b.log.sessionAttempts(b.w().sessionId());
+        QCOMPARE(played.size(), 1);
+        QCOMPARE(played[0].shot, shotOfCode(QStringLiteral("x----x")));
+        QCOMPARE(played[0].points, std::optional<int>(13));
+        QCOMPARE(played[0].arrival, std::optional<double>(12.5));
+        QVERIFY(played[0].made);
+        QCOMPARE(QApplication::focusWidget(), pins); // back to the pins for the next attempt
+        QVERIFY(pins->shot().nothing());
+    }
+
+    // A points series played to its end: the summary in points, the overview in points per
+    // attempt; a makes series shows no pins and its digits stay the arrival's.
+    void pointsSeriesToTheSummary()
+    {
+        Bench b;
+        b.listed.names = {QStringLiteral("Ecke")};
+        b.makeSeries(QStringLiteral("Kegel"), 2);
+        b.w().setCounting(Counting::FivePinsItalian);
+        b.keys(QStringLiteral("r"));
+        QTest::keyClick(b.focused(), Qt::Key_1);
+        b.keys(QStringLiteral(" -"));
+        QCOMPARE(b.w().page(), TrainingWindow::Page::Summary);
+        QVERIFY(shown(b.w().summaryLabel).contains(QStringLiteral("Reihe: 10 Punkte in 2 Versuchen · 5,0 Punkte je Versuch")));
+        b.keys(QStringLiteral("r"));
+        QCOMPARE(b.w().page(), TrainingWindow::Page::Overview);
+        QVERIFY(shown(b.w().seriesFigures).startsWith(QStringLiteral("Kegel: 2 Versuche, 10 Punkte, 5,0 Punkte je Versuch")));
+        QCOMPARE(b.w().designTable->item(0, 2)->text(), QStringLiteral("10"));
+        QCOMPARE(b.w().designTable->item(0, 3)->text(), QStringLiteral("5,0"));
+        QCOMPARE(b.w().designTable->item(0, 6)->text(), QStringLiteral("10 Punkte in 2 Versuchen am 10.03.2026"));
+
+        b.w().setCounting(Counting::Makes);
+        b.keys(QStringLiteral("r"));
+        QVERIFY(!b.w().pinEntry->isVisible());
+        QCOMPARE(QApplication::focusWidget(), b.w().arrivalBox);
+        b.keys(QStringLiteral("1R+"));
+        QCOMPARE(b.log.sessionAttempts(b.w().sessionId()).value(0).arrival, std::optional<double>(1));
+        QCOMPARE(b.log.sessionAttempts(b.w().sessionId()).value(0).points, std::nullopt);
     }
 };
 
