@@ -1178,14 +1178,15 @@ bool PracticeLog::deleteSeries(qint64 id)
 
 // ---- sessions ----
 
-std::optional<qint64> PracticeLog::startSession(qint64 seriesId, const QDateTime &now)
+std::optional<qint64> PracticeLog::startSession(qint64 seriesId, const QDateTime &now, const QString &tableName)
 {
     std::optional<qint64> id;
+    const QVariant table = tableName.isEmpty() ? QVariant(QMetaType(QMetaType::QString)) : QVariant(tableName);
     const bool ok = d->write(
         [&](QSqlError &e) {
-            if (!d->run(QStringLiteral("INSERT INTO sessions(series_id, series_name, started) "
-                                       "SELECT id, name, ? FROM series WHERE id = ?"),
-                        {msOf(now), seriesId}, &e))
+            if (!d->run(QStringLiteral("INSERT INTO sessions(series_id, series_name, started, table_name) "
+                                       "SELECT id, name, ?, ? FROM series WHERE id = ?"),
+                        {msOf(now), table, seriesId}, &e))
                 return false;
             QSqlQuery q = d->query();
             if (!d->run(q, QStringLiteral("SELECT changes(), last_insert_rowid()"), {}, &e) || !q.next())
@@ -1698,6 +1699,35 @@ int importTrainingCsv(const QString &path, const QString &csvFile, FILE *out, FI
     const ImportResult result = log.importCsv(QString::fromUtf8(input.bytes));
     std::fprintf(result.ok ? out : err, "%s\n", qPrintable(result.message));
     return result.ok ? 0 : 1;
+}
+
+// ---- tables
+
+QList<ArrivalGroup> PracticeLog::tableArrivals(const QString &tableName) const
+{
+    QList<ArrivalGroup> groups;
+    if (tableName.isEmpty())
+        return groups;
+    // The table's sessions first (few), then their attempts through attempts_session; rows of a
+    // design and shape are gathered in one group, so that each design is evaluated once.
+    Statement q(d->readDb(), "SELECT a.section, a.name, a.fingerprint, a.arrival FROM sessions s "
+                             "JOIN attempts a ON a.session_id = s.id "
+                             "WHERE s.table_name = ? AND a.arrival IS NOT NULL");
+    q.bind({tableName});
+    QHash<QByteArray, int> index;
+    QByteArray key;
+    while (q.next()) {
+        const QByteArrayView section = q.text(0), name = q.text(1), fingerprint = q.text(2);
+        key.clear();
+        key.append(section).append('\0').append(name).append('\0').append(fingerprint);
+        auto it = index.constFind(key);
+        if (it == index.constEnd()) {
+            it = index.insert(key, int(groups.size()));
+            groups.append({QString::fromUtf8(section), QString::fromUtf8(name), QString::fromUtf8(fingerprint), {}});
+        }
+        groups[*it].arrivals.append(q.real(3));
+    }
+    return groups;
 }
 
 } // namespace karomat

@@ -154,6 +154,12 @@ SessionPosition sessionPosition(const Series &series, const QList<Attempt> &sess
 QString rateText(const Tally &tally);        // "50,0 %"; "–" when nothing was played
 QString practiceAgeText(const Stats &stats); // "nicht geübt seit 3 Tagen", "heute geübt", "noch nicht geübt"
 
+// The arrivals of a design's attempts on one table, all played on one shape (fingerprint).
+struct ArrivalGroup {
+    QString section, name, fingerprint;
+    QList<double> arrivals;
+};
+
 // What the command line's import did.
 struct ImportResult {
     bool ok = false;    // false: nothing was written, message says why
@@ -197,8 +203,9 @@ public:
     bool setSeriesItems(qint64 id, const QList<SeriesItem> &items); // reorder, add, remove
     bool deleteSeries(qint64 id); // its sessions and attempts stay, under the series' name
 
-    // A session of a series; the series' name is kept with it as played.
-    std::optional<qint64> startSession(qint64 seriesId, const QDateTime &now);
+    // A session of a series; the series' name is kept with it as played, and the name of the
+    // table it is played on ("" for none).
+    std::optional<qint64> startSession(qint64 seriesId, const QDateTime &now, const QString &tableName = QString());
     bool endSession(qint64 sessionId, const QDateTime &now);
     // Commits the attempt before returning; its number follows the session's attempts of that
     // design. nullopt, message() set and nothing counted, when the commit failed (full disk).
@@ -228,6 +235,11 @@ public:
     // cushion count, design and attempt number) are skipped; a series not in the log is made
     // from the designs the file names, in the order they first appear.
     ImportResult importCsv(const QString &text);
+
+    // ---- tables
+    // The arrivals reached on the table of that name (as sessions recorded it), grouped by
+    // design and the shape played; sessions played before tables were kept name none.
+    QList<ArrivalGroup> tableArrivals(const QString &tableName) const;
 
 private:
     struct Impl;
