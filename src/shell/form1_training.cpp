@@ -1,6 +1,7 @@
 // The training window's share of the main window: F7 opens it, and it is told what the design
 // list holds and has a design shown on the table the way a double-click on the list shows it.
 #include "shell/form1.h"
+#include "shell/values.h"
 
 #include <QComboBox>
 #include <QScreen>
@@ -66,9 +67,15 @@ void Form1::OpenTraining()
         seams.listedDesigns = [this] { return listedDesigns(); };
         seams.showDesign = [this](const QString &section, const QString &name) { return showListedDesign(section, name); };
         seams.storedRecords = [this](const QList<SeriesItem> &designs) { return storedRecords(designs); };
+        seams.tables = [this] { return readTables(settingsFile()); };
+        seams.storeTables = [this](const TableSettings &tables) { return writeTables(settingsFile(), tables); };
+        seams.locale = m_services.locale;
         if (m_services.adjustTraining)
             m_services.adjustTraining(seams);
         m_training = new TrainingWindow(std::move(seams), this);
+        // The table chosen there is the one the readout, the aim finder and the sheets use.
+        connect(m_training, &TrainingWindow::tableCorrectionChanged, this,
+                [this](double correction) { m_readout.setCorrection(correction); });
         // Beside this window, with room for its frame as this one has it.
         const QSize frame = frameGeometry().size() - size();
         const QRect place = besideMainWindow(frameGeometry(), m_training->size() + frame, screen()->availableGeometry());

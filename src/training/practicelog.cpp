@@ -1730,4 +1730,13 @@ QList<ArrivalGroup> PracticeLog::tableArrivals(const QString &tableName) const
     return groups;
 }
 
+bool PracticeLog::renameTable(const QString &oldName, const QString &newName)
+{
+    return d->write(
+        [&](QSqlError &e) {
+            return d->run(QStringLiteral("UPDATE sessions SET table_name = ? WHERE table_name = ?"), {newName, oldName}, &e);
+        },
+        changeFailedText);
+}
+
 } // namespace karomat

@@ -240,6 +240,8 @@ public:
     // The arrivals reached on the table of that name (as sessions recorded it), grouped by
     // design and the shape played; sessions played before tables were kept name none.
     QList<ArrivalGroup> tableArrivals(const QString &tableName) const;
+    // The sessions played on the table oldName count for newName from now on.
+    bool renameTable(const QString &oldName, const QString &newName);
 
 private:
     struct Impl;

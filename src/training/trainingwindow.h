@@ -6,19 +6,25 @@
 // showing a design on the table as a double-click on the list does.
 #include "training/practicelog.h"
 #include "training/session.h"
+#include "training/tablefit.h"
+#include "store/tablesettings.h"
 
 #include <QDateTime>
+#include <QLocale>
 #include <QWidget>
 #include <functional>
 #include <memory>
 #include <optional>
 
+class QComboBox;
 class QLabel;
 class QLineEdit;
 class QListWidget;
 class QPushButton;
 class QStackedWidget;
 class QTableWidget;
+class QToolButton;
+class QVBoxLayout;
 
 namespace karomat {
 
@@ -59,6 +65,11 @@ struct TrainingSeams {
     std::function<QStringList(const QList<SeriesItem> &designs)> storedRecords;
     std::function<QDateTime()> now = [] { return QDateTime::currentDateTime(); };
     TrainingQuestions questions; // unset ones ask with Qt's standard dialogs
+    // The tables the player plays on, as the settings file keeps them, and keeping them ("" when
+    // kept, else why not, German). Unset: kept in memory while the window lives.
+    std::function<TableSettings()> tables;
+    std::function<QString(const TableSettings &)> storeTables;
+    QLocale locale = QLocale::system(); // of the design file's numbers
 };
 
 // Where the window goes beside the main window: to its right when there is room on the screen,
@@ -107,6 +118,25 @@ public:
     const Session *session() const { return m_session.get(); }
     qint64 sessionId() const { return m_sessionId; } // the log's session being played or summed up; 0 for none
 
+    // ---- tables: a session is played on the chosen table, whose correction the main window's
+    // readout uses; the correction its shots suggest is shown and offered
+    QComboBox *tableCombo = nullptr;
+    QToolButton *tablesButton = nullptr; // its menu: new, rename, delete
+    QLabel *tableFigures = nullptr;      // the table's correction and the learned one
+    QPushButton *takeButton = nullptr;   // "Übernehmen"
+    void reloadTables();     // afresh from the settings (after Ctrl+F6 in the main window)
+    void chooseTable(int index);
+    void newTable();
+    void renameTable();
+    void deleteTable();
+    void takeFit();          // the learned correction becomes the table's
+    const TableSettings &tables() const { return m_tables; }
+    const TableFit &tableFit() const { return m_fit; }
+
+signals:
+    // The current table or its correction changed: the readout is to use correction now.
+    void tableCorrectionChanged(double correction);
+
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
@@ -143,6 +173,14 @@ private:
     qint64 m_sessionId = 0;
     int m_shownItem = -1; // the design the table shows for the session
     QString m_fingerprint; // of that design's stored record
+
+    void buildTables(QWidget *page, QVBoxLayout *layout);
+    void showTables();
+    bool keepTables(const TableSettings &tables, const QString &what);
+    void offerFit();
+    TableSettings m_tables;
+    TableFit m_fit;         // of the current table
+    QString m_playedTable;  // the table the session is played on
 };
 
 } // namespace karomat
