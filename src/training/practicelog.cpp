@@ -1715,17 +1715,24 @@ QList<ArrivalGroup> PracticeLog::tableArrivals(const QString &tableName) const
                              "WHERE s.table_name = ? AND a.arrival IS NOT NULL");
     q.bind({tableName});
     QHash<QByteArray, int> index;
-    QByteArray key;
+    QByteArray lastSection, lastName, lastFingerprint;
+    int group = -1;
     while (q.next()) {
         const QByteArrayView section = q.text(0), name = q.text(1), fingerprint = q.text(2);
-        key.clear();
-        key.append(section).append('\0').append(name).append('\0').append(fingerprint);
-        auto it = index.constFind(key);
-        if (it == index.constEnd()) {
-            it = index.insert(key, int(groups.size()));
-            groups.append({QString::fromUtf8(section), QString::fromUtf8(name), QString::fromUtf8(fingerprint), {}});
+        // A session's attempts of a design come one after the other: most rows are the last one's group.
+        if (group < 0 || name != lastName || section != lastSection || fingerprint != lastFingerprint) {
+            lastSection = section.toByteArray();
+            lastName = name.toByteArray();
+            lastFingerprint = fingerprint.toByteArray();
+            const QByteArray key = lastSection + '\0' + lastName + '\0' + lastFingerprint;
+            auto it = index.constFind(key);
+            if (it == index.constEnd()) {
+                it = index.insert(key, int(groups.size()));
+                groups.append({QString::fromUtf8(section), QString::fromUtf8(name), QString::fromUtf8(fingerprint), {}});
+            }
+            group = *it;
         }
-        groups[*it].arrivals.append(q.real(3));
+        groups[group].arrivals.append(q.real(3));
     }
     return groups;
 }
