@@ -893,7 +893,7 @@ void TrainingWindow::buildTables(QWidget *page, QVBoxLayout *layout)
                                           "im Hauptfenster (F6), die Zielhilfe und die Blätter."));
     label->setBuddy(tableCombo);
     tablesButton = new QToolButton(page);
-    tablesButton->setText(QStringLiteral("Tische"));
+    tablesButton->setText(QStringLiteral("T&ische"));
     tablesButton->setPopupMode(QToolButton::InstantPopup);
     tablesButton->setToolButtonStyle(Qt::ToolButtonTextOnly);
     auto *menu = new QMenu(tablesButton);
@@ -911,10 +911,12 @@ void TrainingWindow::buildTables(QWidget *page, QVBoxLayout *layout)
     row->addWidget(label);
     row->addWidget(tableCombo);
     row->addWidget(tablesButton);
-    row->addSpacing(8);
-    row->addWidget(tableFigures, 1);
-    row->addWidget(takeButton);
+    row->addStretch(1);
     layout->addLayout(row);
+    auto *figures = new QHBoxLayout;
+    figures->addWidget(tableFigures, 1);
+    figures->addWidget(takeButton);
+    layout->addLayout(figures);
     connect(tableCombo, &QComboBox::activated, this, &TrainingWindow::chooseTable);
     connect(takeButton, &QPushButton::clicked, this, &TrainingWindow::takeFit);
     reloadTables();
