@@ -10,7 +10,7 @@ foreach(size 16 32 48 64 128 256)
   install(FILES assets/icon${size}.png DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/${size}x${size}/apps
           RENAME ${KAROMAT_APP_ID}.png)
 endforeach()
-set(KAROMAT_GUIDE docs/anleitung.html docs/screenshot.png docs/recorded.png docs/overlay.png docs/sheet.png docs/readout.png docs/training.png)
+set(KAROMAT_GUIDE docs/anleitung.html docs/screenshot.png docs/recorded.png docs/overlay.png docs/sheet.png docs/readout.png docs/training.png docs/tische.png)
 install(FILES ${KAROMAT_GUIDE} DESTINATION ${KAROMAT_DOCDIR})
 # A copy in the build tree, so that help leads to the guide when the program runs from there.
 file(COPY ${KAROMAT_GUIDE} DESTINATION ${CMAKE_CURRENT_BINARY_DIR}/docs)
