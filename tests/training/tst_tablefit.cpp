@@ -28,6 +28,12 @@ QString movedRecord()
     return workedRecord(Three, path({{250, 480}, {41, 232}, {202, 24}, {303, 154}, {41, 500}}));
 }
 
+// S 50 and A 30 read, but the second cushion is the other long one: outside the system, with a sum.
+QString outsideRecord()
+{
+    return workedRecord(Three, path({{250, 480}, {41, 232}, {303, 300}, {41, 400}, {303, 500}}));
+}
+
 using Records = QHash<QString, QString>; // design name -> record
 } // namespace
 
@@ -42,6 +48,7 @@ private slots:
         QVERIFY(p);
         QVERIFY(std::abs(*p - 20) < 0.05);
         QVERIFY(!predictedArrival(workedRecord(One), One, German));
+        QVERIFY(!predictedArrival(outsideRecord(), Three, German));
         QVERIFY(!predictedArrival(QString(), Three, German));
     }
 
@@ -135,7 +142,9 @@ private slots:
         const QString print = designFingerprint(workedRecord());
         const ArrivalGroup worked{Three, QStringLiteral("Ecke"), print, {23, 23.5, 22.5, 23, 23}};
         QTest::newRow("plays 3 long") << QList<ArrivalGroup>{worked} << 5 << 3.0;
-        QTest::newRow("outside the system") << QList<ArrivalGroup>{worked, {One, QStringLiteral("Kurz"), designFingerprint(workedRecord(One)), {70, 70, 70, 70, 70, 70}}}
+        QTest::newRow("fewer than three cushions") << QList<ArrivalGroup>{worked, {One, QStringLiteral("Kurz"), designFingerprint(workedRecord(One)), {70, 70, 70, 70, 70, 70}}}
+                                                   << 5 << 3.0;
+        QTest::newRow("outside the system") << QList<ArrivalGroup>{worked, {Three, QStringLiteral("Falsch"), designFingerprint(outsideRecord()), {70, 70, 70, 70, 70, 70}}}
                                             << 5 << 3.0;
         QTest::newRow("deleted") << QList<ArrivalGroup>{worked, {Three, QStringLiteral("Weg"), print, {70, 70, 70, 70, 70, 70}}} << 5 << 3.0;
         QTest::newRow("another shape") << QList<ArrivalGroup>{worked, {Three, QStringLiteral("Ecke"), designFingerprint(movedRecord()), {70, 70, 70, 70, 70, 70}}}
@@ -151,6 +160,7 @@ private slots:
         QFETCH(double, correction);
         const Records stored{{QStringLiteral("Ecke"), workedRecord()},
                              {QStringLiteral("Kurz"), workedRecord(One)},
+                             {QStringLiteral("Falsch"), outsideRecord()},
                              {QStringLiteral("Neu"), movedRecord()}};
         int asked = 0;
         const auto records = [&](const QList<SeriesItem> &designs) {
