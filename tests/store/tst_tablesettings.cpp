@@ -44,6 +44,10 @@ private slots:
                                                   << tables({{Verein, -1}, {Heim, 2.5}}, 1);
         QTest::newRow("table's correction no number") << QByteArray(two).replace("korrektur1=-1", "korrektur1=lang")
                                                       << tables({{Verein, 0}, {Heim, 2.5}}, 1);
+        QTest::newRow("table's correction typed by hand") << QByteArray(two).replace("korrektur1=-1", "korrektur1= −1,5")
+                                                         << tables({{Verein, -1.5}, {Heim, 2.5}}, 1);
+        QTest::newRow("table's correction beyond the range") << QByteArray(two).replace("korrektur1=-1", "korrektur1=1e9")
+                                                             << tables({{Verein, 0}, {Heim, 2.5}}, 1);
         QTest::newRow("table's correction missing") << QByteArray(two).replace("korrektur1=-1\n", "")
                                                     << tables({{Verein, 0}, {Heim, 2.5}}, 1);
         QTest::newRow("gap in the numbers") << QByteArray("[tische]\ntisch3=Heimtisch\nkorrektur3=1\ntisch7=Keller\n")
