@@ -238,7 +238,9 @@ public:
 
     // ---- tables
     // The arrivals reached on the table of that name (as sessions recorded it), grouped by
-    // design and the shape played; sessions played before tables were kept name none.
+    // design and the shape played. Sessions played or imported before tables were kept belong
+    // to none: where they were played is not known, and counting them for the first table could
+    // teach it how another table plays.
     QList<ArrivalGroup> tableArrivals(const QString &tableName) const;
     // The sessions played on the table oldName count for newName from now on.
     bool renameTable(const QString &oldName, const QString &newName);
