@@ -177,7 +177,8 @@ private slots:
         QVERIFY2(std::abs(*fit.correction - correction) < 0.05, qPrintable(QString::number(*fit.correction)));
     }
 
-    // The log hands over the arrivals of the table's sessions only, by design and shape.
+    // The log hands over the arrivals of the table's sessions only, by design and shape, whichever
+    // way it reads them.
     void arrivalsOfATable()
     {
         QTemporaryDir dir;
@@ -196,7 +197,10 @@ private slots:
         play(QStringLiteral("Heimtisch"), QStringLiteral("Lang"), QStringLiteral("c"), 30);
         play(QStringLiteral("Heimtisch"), QStringLiteral("Lang"), QStringLiteral("c"), std::nullopt);
         play(QStringLiteral("Verein"), QStringLiteral("Ecke"), QStringLiteral("a"), 40);
-        play(QString(), QStringLiteral("Ecke"), QStringLiteral("a"), 50);
+        play(QStringLiteral("Verein"), QStringLiteral("Ecke"), QStringLiteral("a"), std::nullopt);
+        for (int i = 0; i < 3; ++i)
+            play(QString(), QStringLiteral("Ecke"), QStringLiteral("a"), 50);
+        // Heimtisch holds half the sessions, read in one pass; Verein two of ten, read session by session.
 
         QList<ArrivalGroup> groups = log.tableArrivals(QStringLiteral("Heimtisch"));
         std::sort(groups.begin(), groups.end(), [](const ArrivalGroup &x, const ArrivalGroup &y) {
