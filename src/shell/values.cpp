@@ -58,10 +58,6 @@ double storedCorrection() { return readCorrection(settingsFilePath()); }
 
 QString storeCorrection(double correction) { return writeCorrection(settingsFilePath(), correction); }
 
-TableSettings storedTables() { return readTables(settingsFilePath()); }
-
-QString storeTables(const TableSettings &tables) { return writeTables(settingsFilePath(), tables); }
-
 QString valuesText(const QString &designPath, const QString &cushions, double correction, const QLocale &locale)
 {
     QString text = diamond::csvHeader() + QLatin1Char('\n');

@@ -33,8 +33,6 @@ QString writeCorrection(const QString &path, double correction);
 // The same for the user's settings file.
 double storedCorrection();
 QString storeCorrection(double correction);
-TableSettings storedTables();
-QString storeTables(const TableSettings &tables);
 
 // The header, then one line a stored design (of one cushion count, or all four in order; names
 // in list order), each ending in "\n". The design file is read once.
