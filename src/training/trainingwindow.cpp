@@ -175,6 +175,8 @@ TrainingWindow::TrainingWindow(TrainingSeams seams, QWidget *parent) : QWidget(p
     shortcut(QKeySequence(Qt::Key_Insert), &TrainingWindow::addDesigns);
     shortcut(QKeySequence(Qt::CTRL | Qt::Key_Delete), &TrainingWindow::deleteSeries);
     reload();
+    // The arrow keys choose a series when the window opens, not the table above the list.
+    seriesList->setFocus();
 }
 
 TrainingWindow::~TrainingWindow()

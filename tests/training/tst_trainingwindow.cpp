@@ -563,6 +563,7 @@ private slots:
         b.w().reloadTables();
         QCOMPARE(b.w().tableCombo->count(), 2);
         QCOMPARE(b.w().tableCombo->currentText(), DefaultTableName);
+        QCOMPARE(QApplication::focusWidget(), b.w().seriesList);
         QCOMPARE(shown(b.w().tableFigures), QStringLiteral("Korrektur 0,0 · gelernt: Noch keine Stöße mit Ankunft auf diesem Tisch."));
         QSignalSpy told(&b.w(), &TrainingWindow::tableCorrectionChanged);
         b.w().chooseTable(1);
