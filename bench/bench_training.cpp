@@ -3,10 +3,14 @@
 // as the first F7 does, the coach's copy in the process, and the progress chart shown (aim:
 // 100 ms).
 // "bench_training --make-log FILE" only makes such a log, for scripts/bench_training_csv.sh.
+#include "geometry/tablegeometry.h"
+#include "store/designrecord.h"
 #include "training/practicelog.h"
 #include "training/progresschart.h"
+#include "training/tablefit.h"
 
 #include <QDir>
+#include <QFile>
 #include <QGuiApplication>
 #include <QImage>
 #include <QPainter>
@@ -226,6 +230,78 @@ void BM_ChartShown(benchmark::State &state)
 }
 BENCHMARK(BM_ChartShown)->ArgNames({"design", "ratio"})->Args({0, 1})->Args({0, 2})->Args({1, 1})->Args({1, 2})
     ->Unit(benchmark::kMillisecond)->UseRealTime();
+// ---- tables: the learned correction of a table (aim: 50 ms) over the same 100,000 attempts,
+// three sessions of four played on "Heimtisch", two of three attempts with an arrival; every
+// design the worked example (S − A = 20) but the last, which the design file no longer holds.
+QString workedRecord()
+{
+    PiecePlaces pieces = geometry::homePlaces();
+    pieces[0] = QPointF(242, 471.5);
+    Lanes lanes;
+    const QPointF p[] = {{250, 480}, {41, 232}, {202, 24}, {303, 154}, {41, 543}};
+    for (int i = 0; i < 4; ++i)
+        lanes[i] = Line{float(p[i].x()), float(p[i].y()), float(p[i + 1].x()), float(p[i + 1].y())};
+    return buildDesignRecord(pieces, lanes, 4, QLocale::c()) + QStringLiteral("(Ecke)");
+}
+
+const QString &tablesLogPath()
+{
+    static const QString path = [] {
+        const QString p = QFileInfo(logPath()).absolutePath() + QStringLiteral("/tables.sqlite");
+        QFile::remove(p);
+        bool ok = QFile::copy(logPath(), p);
+        {
+            QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("tables"));
+            db.setDatabaseName(p);
+            QSqlQuery q(db);
+            ok = ok && db.open()
+                 && q.exec(QStringLiteral("UPDATE sessions SET table_name = CASE WHEN id % 4 = 0 THEN 'Verein' ELSE 'Heimtisch' END"))
+                 && q.exec(QStringLiteral("UPDATE attempts SET fingerprint = '%1'").arg(designFingerprint(workedRecord())));
+            db.close();
+        }
+        QSqlDatabase::removeDatabase(QStringLiteral("tables"));
+        if (!ok)
+            std::fprintf(stderr, "the tables' log could not be made\n");
+        return p;
+    }();
+    return path;
+}
+
+void BM_TableFit(benchmark::State &state)
+{
+    PracticeLog log;
+    if (!log.open(tablesLogPath(), PracticeLog::Access::ReadOnly)) {
+        state.SkipWithError(qPrintable(log.message()));
+        return;
+    }
+    const QString record = workedRecord();
+    int asked = 0;
+    const auto records = [&](const QList<SeriesItem> &designs) {
+        asked += int(designs.size());
+        QStringList r;
+        for (const SeriesItem &d : designs)
+            r << (d.name == QStringLiteral("Design 19") ? QString() : record);
+        return r;
+    };
+    TableFit fit;
+    for (auto _ : state) {
+        fit = fitTable(log.tableArrivals(QStringLiteral("Heimtisch")), records, QLocale::c());
+        benchmark::DoNotOptimize(fit.correction);
+    }
+    state.counters["shots"] = fit.shots;
+    state.counters["designs_read"] = double(asked) / double(state.iterations());
+}
+BENCHMARK(BM_TableFit)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// Its share read from the log.
+void BM_TableArrivals(benchmark::State &state)
+{
+    PracticeLog log;
+    log.open(tablesLogPath(), PracticeLog::Access::ReadOnly);
+    for (auto _ : state)
+        benchmark::DoNotOptimize(log.tableArrivals(QStringLiteral("Heimtisch")).size());
+}
+BENCHMARK(BM_TableArrivals)->Unit(benchmark::kMillisecond)->UseRealTime();
 } // namespace
 
 int main(int argc, char **argv)

@@ -11,7 +11,7 @@ foreach(size 16 32 48 64 128 256)
           RENAME ${KAROMAT_APP_ID}.png)
 endforeach()
 set(KAROMAT_GUIDE docs/anleitung.html docs/screenshot.png docs/recorded.png docs/overlay.png docs/sheet.png docs/readout.png docs/training.png
-    docs/verlauf.png docs/zettel.png docs/zettel-fortschritt.png docs/kegel.png)
+    docs/verlauf.png docs/zettel.png docs/zettel-fortschritt.png docs/kegel.png docs/tische.png)
 install(FILES ${KAROMAT_GUIDE} DESTINATION ${KAROMAT_DOCDIR})
 # A copy in the build tree, so that help leads to the guide when the program runs from there.
 file(COPY ${KAROMAT_GUIDE} DESTINATION ${CMAKE_CURRENT_BINARY_DIR}/docs)

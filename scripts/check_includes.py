@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
 """Fails when an include in src/ points up or sideways: every folder may include only itself and
-the folders below it (shell above editor and protractor, above diamond and training, above geometry, above store,
-above base).
+the folders below it (shell above editor and protractor, above training, which reads the diamond
+system, above diamond, above geometry, above store, above base).
 
 Usage: check_includes.py SRC_FOLDER
 """
@@ -9,7 +9,7 @@ import os
 import re
 import sys
 
-LEVELS = {"base": 0, "store": 1, "geometry": 2, "diamond": 3, "training": 3, "editor": 4, "protractor": 4, "shell": 5}
+LEVELS = {"base": 0, "store": 1, "geometry": 2, "diamond": 3, "training": 3.5, "editor": 4, "protractor": 4, "shell": 5}
 INCLUDE = re.compile(r'^\s*#\s*include\s+"([^"/]+)/[^"]+"')
 
 

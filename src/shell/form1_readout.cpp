@@ -38,7 +38,11 @@ void Form1::AskCorrection()
     if (!value)
         return;
     m_readout.setCorrection(*value);
-    if (const QString why = writeCorrection(settingsFile(), *value); !why.isEmpty())
+    // The current table's correction; the training window shows it.
+    const QString why = writeCorrection(settingsFile(), *value);
+    if (m_training)
+        m_training->reloadTables();
+    if (!why.isEmpty())
         m_services.dialogs->notice(QStringLiteral("Die Tischkorrektur gilt nur, bis Karomat beendet wird: sie "
                                                   "konnte nicht gespeichert werden.\n\n")
                                    + why);

@@ -2,6 +2,7 @@
 // list holds and has a design shown on the table the way a double-click on the list shows it.
 #include "shell/form1.h"
 #include "shell/trainingprint.h"
+#include "shell/values.h"
 
 #include <QComboBox>
 #include <QPrinter>
@@ -69,9 +70,15 @@ void Form1::OpenTraining()
         seams.showDesign = [this](const QString &section, const QString &name) { return showListedDesign(section, name); };
         seams.storedRecords = [this](const QList<SeriesItem> &designs) { return storedRecords(designs); };
         seams.print = [this](qint64 seriesId) { PrintSeries(seriesId); };
+        seams.tables = [this] { return readTables(settingsFile()); };
+        seams.storeTables = [this](const TableSettings &tables) { return writeTables(settingsFile(), tables); };
+        seams.locale = m_services.locale;
         if (m_services.adjustTraining)
             m_services.adjustTraining(seams);
         m_training = new TrainingWindow(std::move(seams), this);
+        // The table chosen there is the one the readout, the aim finder and the sheets use.
+        connect(m_training, &TrainingWindow::tableCorrectionChanged, this,
+                [this](double correction) { m_readout.setCorrection(correction); });
         // Beside this window, with room for its frame as this one has it.
         const QSize frame = frameGeometry().size() - size();
         const QRect place = besideMainWindow(frameGeometry(), m_training->size() + frame, screen()->availableGeometry());

@@ -17,9 +17,6 @@ namespace karomat {
 namespace {
 // A settings file holds a few short lines; anything bigger is not one.
 constexpr qint64 MaxSettingsBytes = 64 * 1024;
-
-QString correctionSection() { return CorrectionKey.section(QLatin1Char('/'), 0, 0); }
-QString correctionName() { return CorrectionKey.section(QLatin1Char('/'), 1); }
 } // namespace
 
 QString settingsFilePath()
@@ -28,26 +25,13 @@ QString settingsFilePath()
     return folder.isEmpty() ? QString() : folder + QStringLiteral("/Karomat/Karomat.conf");
 }
 
-double readCorrection(const QString &path)
+TableSettings readTables(const QString &path)
 {
-    if (path.isEmpty())
-        return 0;
-    const files::ReadResult file = files::readRegularFile(path, MaxSettingsBytes);
-    if (!file.ok())
-        return 0;
-    const std::optional<QString> text = ini::readValue(file.bytes, correctionSection(), correctionName());
-    if (!text)
-        return 0;
-    // As written ("-2.5", "1e+308"), or as a player may have typed it by hand ("-2,5").
-    bool ok = false;
-    const double written = text->trimmed().toDouble(&ok);
-    const std::optional<double> value = ok ? std::optional<double>(written) : parseDecimal(*text);
-    if (!value || !std::isfinite(*value) || std::abs(*value) > CorrectionLimit)
-        return 0;
-    return *value;
+    const files::ReadResult file = path.isEmpty() ? files::ReadResult{} : files::readRegularFile(path, MaxSettingsBytes);
+    return readTableSettings(file.ok() ? file.bytes : QByteArray());
 }
 
-QString writeCorrection(const QString &path, double correction)
+QString writeTables(const QString &path, const TableSettings &tables)
 {
     if (path.isEmpty())
         return QStringLiteral("Es gibt keinen Ordner für die Einstellungen.");
@@ -57,8 +41,17 @@ QString writeCorrection(const QString &path, double correction)
     const files::ReadResult old = files::readRegularFile(path, MaxSettingsBytes);
     if (!old.ok() && old.status != files::ReadResult::Missing)
         return old.error;
-    const QString value = QString::number(correction, 'g', QLocale::FloatingPointShortest);
-    return files::replaceWhole(path, ini::writeValue(old.bytes, correctionSection(), correctionName(), value));
+    return files::replaceWhole(path, writeTableSettings(old.bytes, tables));
+}
+
+double readCorrection(const QString &path) { return readTables(path).currentCorrection(); }
+
+QString writeCorrection(const QString &path, double correction)
+{
+    // The first write after an older Karomat moves its single correction over to a first table.
+    TableSettings tables = readTables(path);
+    tables.tables[tables.current].correction = correction;
+    return writeTables(path, tables);
 }
 
 double storedCorrection() { return readCorrection(settingsFilePath()); }

@@ -1,6 +1,8 @@
 #pragma once
 // "Karomat --werte [--banden ...]": the diamond system's values of every stored design as
 // semicolon-separated lines, and the table correction kept between runs.
+#include "store/tablesettings.h"
+
 #include <QLocale>
 #include <QString>
 #include <cstdio>
@@ -8,20 +10,25 @@
 namespace karomat {
 
 // The table correction in system units, added to every computed arrival; 0 until the player
-// sets one. It is kept in the user's settings file, under CorrectionKey ("section/key").
+// sets one. Each table the player plays on has its own (store/tablesettings.h); the one that
+// counts is the current table's, which the settings file also keeps under CorrectionKey
+// ("section/key") for a Karomat without tables.
 inline const QString CorrectionKey = QStringLiteral("system/korrektur");
-// The Ctrl+F6 question takes a correction from −CorrectionLimit to CorrectionLimit.
-constexpr double CorrectionLimit = 80;
 
 // $XDG_CONFIG_HOME/Karomat/Karomat.conf, by default ~/.config/Karomat/Karomat.conf: where the
 // program's settings have always been (the file QSettings would use).
 QString settingsFilePath();
-// The correction kept in the settings file at path. Only a finite number within the question's
-// range counts; anything else, a missing file or one that is no regular file, counts as 0. A
-// FIFO or a device there is never opened for reading: it would block.
-double readCorrection(const QString &path);
-// Keeps correction in the settings file at path (made, with its folder, when missing); other
+// The tables kept in the settings file at path; a missing file, one that is no regular file or
+// too big for one gives the single DefaultTableName with correction 0. A FIFO or a device there
+// is never opened for reading: it would block.
+TableSettings readTables(const QString &path);
+// Keeps the tables in the settings file at path (made, with its folder, when missing); other
 // lines of the file stay. "" when kept; otherwise why not, in German.
+QString writeTables(const QString &path, const TableSettings &tables);
+// The current table's correction in the settings file at path. Only a finite number within the
+// question's range counts; anything else counts as 0.
+double readCorrection(const QString &path);
+// Keeps correction as the current table's in the settings file at path.
 QString writeCorrection(const QString &path, double correction);
 // The same for the user's settings file.
 double storedCorrection();

@@ -412,6 +412,7 @@ public:
     Statement &operator=(const Statement &) = delete;
 
     bool prepared() const { return m_statement != nullptr; }
+    sqlite3_stmt *handle() const { return m_statement; }
     void bind(int i, const QVariant &v)
     {
         if (v.typeId() == QMetaType::QString) {
@@ -1232,14 +1233,15 @@ bool PracticeLog::deleteSeries(qint64 id)
 
 // ---- sessions ----
 
-std::optional<qint64> PracticeLog::startSession(qint64 seriesId, const QDateTime &now)
+std::optional<qint64> PracticeLog::startSession(qint64 seriesId, const QDateTime &now, const QString &tableName)
 {
     std::optional<qint64> id;
+    const QVariant table = tableName.isEmpty() ? QVariant(QMetaType(QMetaType::QString)) : QVariant(tableName);
     const bool ok = d->write(
         [&](QSqlError &e) {
-            if (!d->run(QStringLiteral("INSERT INTO sessions(series_id, series_name, started) "
-                                       "SELECT id, name, ? FROM series WHERE id = ?"),
-                        {msOf(now), seriesId}, &e))
+            if (!d->run(QStringLiteral("INSERT INTO sessions(series_id, series_name, started, table_name) "
+                                       "SELECT id, name, ?, ? FROM series WHERE id = ?"),
+                        {msOf(now), table, seriesId}, &e))
                 return false;
             QSqlQuery q = d->query();
             if (!d->run(q, QStringLiteral("SELECT changes(), last_insert_rowid()"), {}, &e) || !q.next())
@@ -1817,6 +1819,79 @@ QList<SessionTally> PracticeLog::designSessions(const QString &section, const QS
                              "ORDER BY s.started, s.id");
     q.bind({section, name});
     return sessionTallies(q);
+}
+
+// ---- tables
+
+QList<ArrivalGroup> PracticeLog::tableArrivals(const QString &tableName) const
+{
+    QList<ArrivalGroup> groups;
+    if (tableName.isEmpty())
+        return groups;
+    sqlite3 *reading = d->readDb();
+    QSet<qint64> sessions;
+    qint64 allSessions = 0;
+    {
+        Statement q(reading, "SELECT id, table_name = ? FROM sessions");
+        q.bind({tableName});
+        while (q.next()) {
+            ++allSessions;
+            if (q.integer(1) != 0)
+                sessions.insert(q.integer(0));
+        }
+    }
+    if (sessions.isEmpty())
+        return groups;
+
+    // Rows of a design and shape are gathered in one group, so that each design is evaluated once.
+    QHash<QByteArray, int> index;
+    QByteArray key, lastKey; // buffers kept from row to row
+    int group = -1;
+    const auto add = [&](const Statement &q, int first) {
+        const QByteArrayView section = q.text(first), name = q.text(first + 1), fingerprint = q.text(first + 2);
+        key.resize(0);
+        key.append(section).append('\0').append(name).append('\0').append(fingerprint);
+        // A session's attempts of a design come one after the other: most rows are the last one's group.
+        if (group < 0 || key != lastKey) {
+            auto it = index.constFind(key);
+            if (it == index.constEnd()) {
+                it = index.insert(key, int(groups.size()));
+                groups.append({QString::fromUtf8(section), QString::fromUtf8(name), QString::fromUtf8(fingerprint), {}});
+            }
+            group = *it;
+            std::swap(key, lastKey);
+        }
+        groups[group].arrivals.append(q.real(first + 3));
+    };
+    if (sessions.size() * 4 < allSessions) {
+        // A table of a few sessions: their attempts found through attempts_session.
+        Statement q(reading, "SELECT section, name, fingerprint, arrival FROM attempts "
+                             "WHERE session_id = ? AND arrival IS NOT NULL");
+        for (const qint64 id : std::as_const(sessions)) {
+            sqlite3_reset(q.handle());
+            q.bind(1, id);
+            while (q.next())
+                add(q, 0);
+        }
+    } else {
+        // Most of the log: one pass in the file's order, cheaper than a seek for every row; a
+        // row's texts are read only when it was played on the table.
+        Statement q(reading, "SELECT session_id, section, name, fingerprint, arrival FROM attempts "
+                             "WHERE arrival IS NOT NULL");
+        while (q.next())
+            if (sessions.contains(q.integer(0)))
+                add(q, 1);
+    }
+    return groups;
+}
+
+bool PracticeLog::renameTable(const QString &oldName, const QString &newName)
+{
+    return d->write(
+        [&](QSqlError &e) {
+            return d->run(QStringLiteral("UPDATE sessions SET table_name = ? WHERE table_name = ?"), {newName, oldName}, &e);
+        },
+        changeFailedText);
 }
 
 } // namespace karomat

@@ -167,6 +167,12 @@ QString rateText(const Tally &tally);        // "50,0 %"; "–" when nothing was
 QString pointsPerAttemptText(const Tally &tally); // "4,2 Punkte je Versuch"; "–" when nothing was played
 QString practiceAgeText(const Stats &stats); // "nicht geübt seit 3 Tagen", "heute geübt", "noch nicht geübt"
 
+// The arrivals of a design's attempts on one table, all played on one shape (fingerprint).
+struct ArrivalGroup {
+    QString section, name, fingerprint;
+    QList<double> arrivals;
+};
+
 // What the command line's import did.
 struct ImportResult {
     bool ok = false;    // false: nothing was written, message says why
@@ -212,8 +218,9 @@ public:
     // How the series counts from its next attempt on; what was recorded keeps its points.
     bool setSeriesCounting(qint64 id, Counting counting);
 
-    // A session of a series; the series' name is kept with it as played.
-    std::optional<qint64> startSession(qint64 seriesId, const QDateTime &now);
+    // A session of a series; the series' name is kept with it as played, and the name of the
+    // table it is played on ("" for none).
+    std::optional<qint64> startSession(qint64 seriesId, const QDateTime &now, const QString &tableName = QString());
     bool endSession(qint64 sessionId, const QDateTime &now);
     // Commits the attempt before returning; its number follows the session's attempts of that
     // design. nullopt, message() set and nothing counted, when the commit failed (full disk).
@@ -250,6 +257,14 @@ public:
     // of a design's attempts in any session. Sessions without such attempts are left out.
     QList<SessionTally> seriesSessions(qint64 seriesId) const;
     QList<SessionTally> designSessions(const QString &section, const QString &name) const;
+    // ---- tables
+    // The arrivals reached on the table of that name (as sessions recorded it), grouped by
+    // design and the shape played. Sessions played or imported before tables were kept belong
+    // to none: where they were played is not known, and counting them for the first table could
+    // teach it how another table plays.
+    QList<ArrivalGroup> tableArrivals(const QString &tableName) const;
+    // The sessions played on the table oldName count for newName from now on.
+    bool renameTable(const QString &oldName, const QString &newName);
 
 private:
     struct Impl;

@@ -27,6 +27,8 @@
 #include <QSplitter>
 #include <QStackedWidget>
 #include <QTableWidget>
+#include <QToolButton>
+#include <QMenu>
 #include <QVBoxLayout>
 
 namespace karomat {
@@ -150,6 +152,14 @@ TrainingWindow::TrainingWindow(TrainingSeams seams, QWidget *parent) : QWidget(p
         m_seams.questions.which = standard.which;
     if (!m_seams.dialogs)
         m_ownDialogs = std::make_unique<QtDialogs>(this);
+    if (!m_seams.tables || !m_seams.storeTables) {
+        auto kept = std::make_shared<TableSettings>(readTableSettings(QByteArray()));
+        m_seams.tables = [kept] { return *kept; };
+        m_seams.storeTables = [kept](const TableSettings &t) {
+            *kept = t;
+            return QString();
+        };
+    }
 
     setWindowTitle(QStringLiteral("Training – Karomat"));
     setObjectName(QStringLiteral("training"));
@@ -181,6 +191,8 @@ TrainingWindow::TrainingWindow(TrainingSeams seams, QWidget *parent) : QWidget(p
     shortcut(QKeySequence(Qt::CTRL | Qt::Key_Delete), &TrainingWindow::deleteSeries);
     shortcut(QKeySequence(Qt::CTRL | Qt::Key_P), &TrainingWindow::printSeries);
     reload();
+    // The arrow keys choose a series when the window opens, not the table above the list.
+    seriesList->setFocus();
 }
 
 TrainingWindow::~TrainingWindow()
@@ -204,6 +216,7 @@ void TrainingWindow::buildOverview(QWidget *page)
     logNote->setStyleSheet(QStringLiteral("color: #a00000;"));
     logNote->hide();
     layout->addWidget(logNote);
+    buildTables(page, layout);
 
     auto *split = new QSplitter(Qt::Vertical, page);
     layout->addWidget(split, 1);
@@ -718,7 +731,9 @@ void TrainingWindow::startSeries()
         dialogs().notice(QStringLiteral("Wählen Sie erst eine Trainingsreihe, oder legen Sie mit Strg+N eine an."));
         return;
     }
-    const auto id = m_seams.log->startSession(series->id, m_seams.now());
+    m_tables = m_seams.tables();
+    m_playedTable = m_tables.currentName();
+    const auto id = m_seams.log->startSession(series->id, m_seams.now(), m_playedTable);
     if (!id) {
         refused(QStringLiteral("Die Reihe kann nicht gestartet werden."));
         return;
@@ -871,6 +886,7 @@ void TrainingWindow::showSummary()
     summaryLabel->setText(percentKept(title + QStringLiteral("\n\n") + summaryLines(*m_session, context).join(QLatin1Char('\n'))));
     m_pages->setCurrentIndex(int(Page::Summary));
     setFocus();
+    offerFit();
 }
 
 void TrainingWindow::closeSession()
@@ -1149,6 +1165,173 @@ void TrainingWindow::showShot()
         return;
     }
     pointsLabel->setText(QStringLiteral("Dieser Versuch: ") + shotText(pinEntry->shot(), m_session->counting()));
+}
+
+// ---- tables
+
+void TrainingWindow::buildTables(QWidget *page, QVBoxLayout *layout)
+{
+    auto *row = new QHBoxLayout;
+    auto *label = new QLabel(QStringLiteral("&Tisch:"), page);
+    tableCombo = new QComboBox(page);
+    tableCombo->setObjectName(QStringLiteral("tableCombo"));
+    tableCombo->setMinimumContentsLength(16);
+    tableCombo->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+    tableCombo->setToolTip(QStringLiteral("Der Tisch, auf dem gespielt wird: seine Korrektur gilt auch für die Werte "
+                                          "im Hauptfenster (F6), die Zielhilfe und die Blätter."));
+    label->setBuddy(tableCombo);
+    tablesButton = new QToolButton(page);
+    tablesButton->setText(QStringLiteral("T&ische"));
+    tablesButton->setPopupMode(QToolButton::InstantPopup);
+    tablesButton->setToolButtonStyle(Qt::ToolButtonTextOnly);
+    auto *menu = new QMenu(tablesButton);
+    menu->addAction(QStringLiteral("&Neuer Tisch …"), this, &TrainingWindow::newTable);
+    menu->addAction(QStringLiteral("&Umbenennen …"), this, &TrainingWindow::renameTable);
+    menu->addAction(QStringLiteral("&Löschen …"), this, &TrainingWindow::deleteTable);
+    tablesButton->setMenu(menu);
+    tableFigures = new QLabel(page);
+    tableFigures->setObjectName(QStringLiteral("tableFigures"));
+    tableFigures->setTextFormat(Qt::PlainText);
+    tableFigures->setWordWrap(true);
+    takeButton = new QPushButton(QStringLiteral("Ü&bernehmen"), page);
+    takeButton->setToolTip(QStringLiteral("Die gelernte Korrektur wird die Korrektur dieses Tischs."));
+    takeButton->setFocusPolicy(Qt::TabFocus);
+    row->addWidget(label);
+    row->addWidget(tableCombo);
+    row->addWidget(tablesButton);
+    row->addStretch(1);
+    layout->addLayout(row);
+    auto *figures = new QHBoxLayout;
+    figures->addWidget(tableFigures, 1);
+    figures->addWidget(takeButton);
+    layout->addLayout(figures);
+    connect(tableCombo, &QComboBox::activated, this, &TrainingWindow::chooseTable);
+    connect(takeButton, &QPushButton::clicked, this, &TrainingWindow::takeFit);
+    reloadTables();
+}
+
+void TrainingWindow::reloadTables()
+{
+    m_tables = m_seams.tables();
+    showTables();
+}
+
+void TrainingWindow::showTables()
+{
+    {
+        const QSignalBlocker quiet(tableCombo);
+        tableCombo->clear();
+        for (const TableEntry &t : std::as_const(m_tables.tables))
+            tableCombo->addItem(t.name);
+        tableCombo->setCurrentIndex(m_tables.current);
+    }
+    // Read once a table is shown, not at every series chosen: the fit reads the whole log.
+    m_fit = fitTable(m_seams.log->tableArrivals(m_tables.currentName()), m_seams.storedRecords, m_seams.locale);
+    const QString own = QStringLiteral("Korrektur %1").arg(correctionText(m_tables.currentCorrection()));
+    tableFigures->setText(own + Dot + QStringLiteral("gelernt: ") + fitText(m_fit));
+    takeButton->setEnabled(m_fit.correction && takenCorrection(m_fit) != m_tables.currentCorrection());
+}
+
+bool TrainingWindow::keepTables(const TableSettings &tables, const QString &what)
+{
+    const bool correctionChanged = tables.currentCorrection() != m_tables.currentCorrection()
+                                   || tables.currentName() != m_tables.currentName();
+    m_tables = tables;
+    const QString why = m_seams.storeTables(tables);
+    if (!why.isEmpty())
+        dialogs().notice(QStringLiteral("%1 gilt nur, bis Karomat beendet wird: die Einstellungen konnten nicht "
+                                        "gespeichert werden.\n\n%2")
+                             .arg(what, why));
+    showTables();
+    if (correctionChanged)
+        emit tableCorrectionChanged(m_tables.currentCorrection());
+    return why.isEmpty();
+}
+
+void TrainingWindow::chooseTable(int index)
+{
+    if (index < 0 || index >= m_tables.tables.size() || index == m_tables.current)
+        return;
+    TableSettings tables = m_tables;
+    tables.current = index;
+    keepTables(tables, QStringLiteral("Die Wahl des Tischs"));
+}
+
+void TrainingWindow::newTable()
+{
+    if (m_tables.tables.size() >= MaxTables) {
+        dialogs().notice(QStringLiteral("Mehr als %1 Tische führt Karomat nicht.").arg(MaxTables));
+        return;
+    }
+    const auto name = m_seams.questions.text(QStringLiteral("Neuer Tisch"), QStringLiteral("Name des Tischs:"), QString());
+    if (!name)
+        return;
+    if (const QString why = tableNameRefusal(m_tables, *name, -1); !why.isEmpty()) {
+        dialogs().notice(why);
+        return;
+    }
+    // A new table starts without correction, and is the one played on from now.
+    TableSettings tables = m_tables;
+    tables.tables.append({name->trimmed(), 0});
+    tables.current = int(tables.tables.size()) - 1;
+    keepTables(tables, QStringLiteral("Der neue Tisch"));
+}
+
+void TrainingWindow::renameTable()
+{
+    const QString old = m_tables.currentName();
+    const auto name = m_seams.questions.text(QStringLiteral("Tisch umbenennen"), QStringLiteral("Neuer Name des Tischs:"), old);
+    if (!name || name->trimmed() == old)
+        return;
+    if (const QString why = tableNameRefusal(m_tables, *name, m_tables.current); !why.isEmpty()) {
+        dialogs().notice(why);
+        return;
+    }
+    TableSettings tables = m_tables;
+    tables.tables[tables.current].name = name->trimmed();
+    // The shots played on it keep counting for it under its new name.
+    if (!m_seams.log->renameTable(old, name->trimmed()))
+        dialogs().notice(QStringLiteral("Die Stöße im Trainingsprotokoll zählen weiter für „%1“: %2").arg(old, m_seams.log->message()));
+    keepTables(tables, QStringLiteral("Der neue Name"));
+}
+
+void TrainingWindow::deleteTable()
+{
+    if (m_tables.tables.size() <= 1) {
+        dialogs().notice(QStringLiteral("Ein Tisch muss bleiben: seine Korrektur gilt für die Werte im Hauptfenster."));
+        return;
+    }
+    const QString name = m_tables.currentName();
+    if (!dialogs().ask(QStringLiteral("Wollen Sie den Tisch „%1“ wirklich löschen?\r\n\r\nSeine Stöße bleiben im "
+                                      "Trainingsprotokoll.")
+                           .arg(name)))
+        return;
+    TableSettings tables = m_tables;
+    tables.tables.removeAt(tables.current);
+    tables.current = 0;
+    keepTables(tables, QStringLiteral("Das Löschen des Tischs"));
+}
+
+void TrainingWindow::takeFit()
+{
+    if (!m_fit.correction)
+        return;
+    TableSettings tables = m_tables;
+    tables.tables[tables.current].correction = takenCorrection(m_fit);
+    keepTables(tables, QStringLiteral("Die Korrektur"));
+}
+
+void TrainingWindow::offerFit()
+{
+    // The fit of the table just played on, which is the current one unless changed meanwhile.
+    reloadTables();
+    if (m_playedTable.isEmpty() || m_tables.currentName() != m_playedTable || !worthOffering(m_fit, m_tables.currentCorrection()))
+        return;
+    if (dialogs().ask(QStringLiteral("Auf „%1“ kommen die Bälle anders an, als das Diamantsystem sagt: gelernt %2, "
+                                     "eingestellt %3.\r\n\r\nDie gelernte Korrektur %4 für „%1“ übernehmen?")
+                          .arg(m_playedTable, fitText(m_fit), correctionText(m_tables.currentCorrection()),
+                               correctionText(takenCorrection(m_fit)))))
+        takeFit();
 }
 
 } // namespace karomat

@@ -7,8 +7,11 @@
 #include "training/chartview.h"
 #include "training/practicelog.h"
 #include "training/session.h"
+#include "training/tablefit.h"
+#include "store/tablesettings.h"
 
 #include <QDateTime>
+#include <QLocale>
 #include <QWidget>
 #include <functional>
 #include <memory>
@@ -22,6 +25,8 @@ class QPushButton;
 class QStackedWidget;
 class QTableWidget;
 class QTabWidget;
+class QToolButton;
+class QVBoxLayout;
 
 namespace karomat {
 
@@ -69,6 +74,11 @@ struct TrainingSeams {
     // Prints the series (sheets with tally grids and its progress page), asking for the printer;
     // Ctrl+P does nothing without it.
     std::function<void(qint64 seriesId)> print;
+    // The tables the player plays on, as the settings file keeps them, and keeping them ("" when
+    // kept, else why not, German). Unset: kept in memory while the window lives.
+    std::function<TableSettings()> tables;
+    std::function<QString(const TableSettings &)> storeTables;
+    QLocale locale = QLocale::system(); // of the design file's numbers
 };
 
 // Where the window goes beside the main window: to its right when there is room on the screen,
@@ -125,6 +135,25 @@ public:
 
     const Session *session() const { return m_session.get(); }
     qint64 sessionId() const { return m_sessionId; } // the log's session being played or summed up; 0 for none
+
+    // ---- tables: a session is played on the chosen table, whose correction the main window's
+    // readout uses; the correction its shots suggest is shown and offered
+    QComboBox *tableCombo = nullptr;
+    QToolButton *tablesButton = nullptr; // its menu: new, rename, delete
+    QLabel *tableFigures = nullptr;      // the table's correction and the learned one
+    QPushButton *takeButton = nullptr;   // "Übernehmen"
+    void reloadTables();     // afresh from the settings (after Ctrl+F6 in the main window)
+    void chooseTable(int index);
+    void newTable();
+    void renameTable();
+    void deleteTable();
+    void takeFit();          // the learned correction becomes the table's
+    const TableSettings &tables() const { return m_tables; }
+    const TableFit &tableFit() const { return m_fit; }
+
+signals:
+    // The current table or its correction changed: the readout is to use correction now.
+    void tableCorrectionChanged(double correction);
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
@@ -183,6 +212,13 @@ private:
     QLabel *m_playKeys = nullptr;    // the keys of the playing page
     void showShot();
     bool countsPoints() const;
+    void buildTables(QWidget *page, QVBoxLayout *layout);
+    void showTables();
+    bool keepTables(const TableSettings &tables, const QString &what);
+    void offerFit();
+    TableSettings m_tables;
+    TableFit m_fit;         // of the current table
+    QString m_playedTable;  // the table the session is played on
 };
 
 } // namespace karomat

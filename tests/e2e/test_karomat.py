@@ -1232,6 +1232,91 @@ class E2E(unittest.TestCase):
         eventually(printed)
         self.assertTrue(k.proc.poll() is None)
 
+    def test_table_correction_learned_from_played_arrivals(self):
+        """A series of the worked example (S 50 − A 30 = 20) played on a table renamed in the
+        training window, each ball arriving about 3 long: the learned correction is offered after
+        the summary, taken, and then the readout and --werte add it."""
+        worked = ("{472|242|180|230|120|90|565|4|565|4|565|4|565|4|565|4}"
+                  "250|480|41|232;41|232|202|24;202|24|303|154;303|154|41|543;(Lang-kurz-lang)")
+        with open(os.path.join(self.tmp, "Karomat.ini"), "wb") as f:
+            f.write(("[drei Banden]\r\nEcke=%s\r\n" % worked).encode())
+        # The settings of a Karomat without tables: its one correction becomes the first table's.
+        config = os.path.join(self.tmp, "config")
+        os.makedirs(os.path.join(config, "Karomat"))
+        settings = os.path.join(config, "Karomat", "Karomat.conf")
+        with open(settings, "wb") as f:
+            f.write(b"[system]\nkorrektur=1\n")
+        log = os.path.join(self.tmp, "uebung.sqlite")
+        k = self.app()
+        k.env["XDG_CONFIG_HOME"] = config
+        k.args = ["--training", log]
+        k.start()
+        k.click(16 + 360 + 8 + 50, 35 + 10 + 24 + 10)  # "drei Banden"
+        k.key("ctrl+a")
+        k.key("Down", "Down", "Down")
+        k.key("F7")
+        training = k.wait_for("^Training – Karomat$")
+
+        def focus(window):
+            run("xdotool", "windowfocus", "--sync", window, env=k.env, check=False)
+            time.sleep(0.2)
+
+        def answer(title, text):
+            box = k.wait_for(title)
+            focus(box)
+            k.key("ctrl+a")
+            k.type(text)
+            k.key("Return")
+            eventually(lambda: self.assertTrue(k.gone(title)))
+
+        focus(training)
+        k.key("alt+i")  # "Tische": its menu
+        k.key("u")      # "Umbenennen …"
+        answer("^Tisch umbenennen$", "Vereinstisch 1")
+        def kept(text):
+            with open(settings, encoding="utf-8", newline="") as f:
+                self.assertIn(text, f.read())
+        eventually(lambda: kept("tisch1=Vereinstisch 1\r\n"))
+        focus(training)
+        k.key("ctrl+n")
+        answer("^Neue Trainingsreihe$", "Ecke")
+        answer("^Versuche je Design$", "5")
+        focus(training)
+        k.key("Return")
+        for arrival, key in (("23", "plus"), ("23,5", "plus"), ("22,5", "minus"), ("23", "plus")):
+            k.type(arrival)
+            k.key(key)
+        k.type("24")
+        k.key("plus")  # the last attempt: the summary, and the question
+        box = k.wait_for("^Karomat$")
+        focus(box)
+        k.shows(lambda shot: None, "tables-offer")
+        # Its text (+3,0 aus 5 Stößen, Streuung ±0,5, eingestellt +1,0) is on the screenshot: a
+        # message box copies its text only on Windows. The unit tests compare it.
+        k.key("Return")  # Yes
+        eventually(lambda: self.assertTrue(k.gone("^Karomat$")))
+        eventually(lambda: kept("korrektur=3\r\n"))
+        kept("korrektur1=3\r\n")
+        focus(training)
+        k.key("Return")  # back to the overview: the table's correction and the learned one
+        shot = k.screen("tables-overview")
+        if SHOTS:  # the guide's picture: the training window's overview
+            geo = dict(line.split("=") for line in k.xdo("getwindowgeometry", "--shell", training).split())
+            subprocess.run(["convert", os.path.join(SHOTS, "tables-overview.png"), "-crop",
+                            "%sx%s+%s+%s" % (geo["WIDTH"], geo["HEIGHT"], geo["X"], geo["Y"]), "+repage",
+                            os.path.join(SHOTS, "tische.png")], check=True)
+
+        # The main window's readout adds the table's correction: the series' design is on the table.
+        focus(k.window)
+        k.key("F6")
+        k.shows(lambda shot: self.assertEqual(k.table_pixel(shot, 303, 154), (40, 200, 70)), "tables-readout")
+        env = {n: v for n, v in k.env.items() if n not in ("DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM")}
+        out = subprocess.run([k.exe, "--werte"], env=env, capture_output=True, text=True, timeout=60)
+        self.assertEqual(out.returncode, 0, out.stderr)
+        self.assertEqual(out.stdout.splitlines()[1], "drei Banden;Ecke;50,0;30,0;20,0;3,0;23,0;20,0;20,0;")
+        self.assertTrue(k.proc.poll() is None)
+
+
 if __name__ == "__main__":
     EXE = os.path.abspath(sys.argv[1])
     SHOTS = sys.argv[2] if len(sys.argv) > 2 else os.environ.get("KAROMAT_E2E_SHOTS")

@@ -74,6 +74,13 @@ private slots:
         QTest::newRow("words") << QByteArray("[system]\nkorrektur=lang\n") << 0.0;
         QTest::newRow("another section") << QByteArray("[andere]\nkorrektur=3\n") << 0.0;
         QTest::newRow("empty") << QByteArray() << 0.0;
+        // With tables, the current table's: --werte, --pdf and the readout follow it.
+        const QByteArray tables = "[system]\nkorrektur=2.5\ntisch=Heimtisch\n[tische]\ntisch1=Tisch 1\nkorrektur1=-1\n"
+                                  "tisch2=Heimtisch\nkorrektur2=2.5\n";
+        QTest::newRow("current table") << tables << 2.5;
+        QTest::newRow("first table current") << QByteArray(tables).replace("tisch=Heimtisch", "tisch=Tisch 1").replace("korrektur=2.5", "korrektur=-1")
+                                             << -1.0;
+        QTest::newRow("current table without system/korrektur") << QByteArray(tables).replace("korrektur=2.5\n", "") << 2.5;
     }
     void correctionFromTheSettingsFile()
     {

@@ -4,6 +4,9 @@
 // the table the way a double-click on the list shows it.
 #include "support/fixture.h"
 #include "support/worked.h"
+#include "shell/values.h"
+
+#include <QComboBox>
 
 #include <QApplication>
 #include <QDir>
@@ -41,6 +44,8 @@ struct TrainingFixture : Fixture {
     {
         writeIni(designFile());
         f().services().trainingPath = logPath.isEmpty() ? dir.filePath(QStringLiteral("training.sqlite")) : logPath;
+        // The tables of a settings file of the test's own, never the user's.
+        f().services().settingsFile = settingsPath();
         f().services().adjustTraining = [this](TrainingSeams &seams) {
             seams.dialogs = &dialogs;
             seams.questions.which = [this](const QString &t, const QString &, const QString &) {
@@ -56,6 +61,7 @@ struct TrainingFixture : Fixture {
         f().activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(&f()));
     }
+    QString settingsPath() const { return dir.filePath(QStringLiteral("Karomat.conf")); }
     // F7 as the player presses it in the main window, wherever its focus is.
     void pressF7()
     {
@@ -272,6 +278,38 @@ private slots:
         QCOMPARE(fx.dialogs.plains, QStringList());
         QCOMPARE(fx.dialogs.notices,
                  QStringList{QStringLiteral("„Bogen“ (zwei Banden): nicht in der Design-Datei, übersprungen")});
+    }
+
+    // The table chosen in the training window is the one whose correction the readout uses and
+    // the settings file keeps as current (where --werte and --pdf read it); Ctrl+F6 sets that
+    // table's correction, and the training window shows it.
+    void theReadoutFollowsTheCurrentTable()
+    {
+        TrainingFixture fx;
+        QCOMPARE(writeTables(fx.settingsPath(), TableSettings{{{DefaultTableName, 0}, {QStringLiteral("Heimtisch"), 2.5}}, 0}),
+                 QString());
+        QCOMPARE(fx.f().readoutModel().correction(), 0.0);
+        fx.pressF7();
+        TrainingWindow *w = fx.f().trainingWindow();
+        QCOMPARE(w->tableCombo->count(), 2);
+        w->chooseTable(1);
+        QCOMPARE(fx.f().readoutModel().correction(), 2.5);
+        QCOMPARE(readCorrection(fx.settingsPath()), 2.5);
+        QCOMPARE(readTables(fx.settingsPath()).currentName(), QStringLiteral("Heimtisch"));
+
+        fx.f().services().askNumber = [](const NumberQuestion &) { return std::optional(-1.5); };
+        fx.f().activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&fx.f()));
+        QTest::keyClick(fx.f().focusWidget() ? fx.f().focusWidget() : &fx.f(), Qt::Key_F6, Qt::ControlModifier);
+        QCOMPARE(fx.f().readoutModel().correction(), -1.5);
+        const TableSettings kept = readTables(fx.settingsPath());
+        QCOMPARE(kept.tables, (QList<TableEntry>{{DefaultTableName, 0}, {QStringLiteral("Heimtisch"), -1.5}}));
+        QVERIFY(w->tableFigures->text().startsWith(QStringLiteral("Korrektur −1,5")));
+
+        w->chooseTable(0);
+        QCOMPARE(fx.f().readoutModel().correction(), 0.0);
+        QCOMPARE(readCorrection(fx.settingsPath()), 0.0);
+        QCOMPARE(fx.dialogs.total(), 0);
     }
 };
 

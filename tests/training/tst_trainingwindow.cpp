@@ -4,6 +4,9 @@
 // and not counted; and where the window goes beside the main window.
 #include "support/fakedialogs.h"
 #include "training/pinentry.h"
+#include "geometry/tablegeometry.h"
+#include "store/designrecord.h"
+#include "support/paths.h"
 #include "training/trainingwindow.h"
 
 #include <QComboBox>
@@ -11,6 +14,8 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
+#include <QComboBox>
+#include <QSignalSpy>
 #include <QSqlDatabase>
 #include <QSqlQuery>
 #include <QTableWidget>
@@ -22,6 +27,8 @@
 
 using namespace karomat;
 using karomat::test::FakeDialogs;
+using karomat::test::path;
+using karomat::test::Worked;
 
 namespace {
 
@@ -42,6 +49,9 @@ struct Bench {
     QStringList asked; // the questions' texts and titles, in order
     QDateTime now = QDateTime(QDate(2026, 3, 10), QTime(19, 0));
     QList<qint64> printed; // the series the window asked to print
+    QHash<QString, QString> realRecords; // design records the diamond system reads, by name
+    TableSettings tables = TableSettings{{{DefaultTableName, 0}}, 0}; // as the settings file keeps them
+    QString storeRefusal;                // why the settings cannot be kept; "" when they can
     std::unique_ptr<TrainingWindow> window;
 
     Bench()
@@ -59,7 +69,8 @@ struct Bench {
         seams.storedRecords = [this](const QList<SeriesItem> &designs) {
             QStringList records;
             for (const SeriesItem &d : designs)
-                records << (!stored.contains(d.name) ? QString()
+                records << (realRecords.contains(d.name) ? realRecords.value(d.name)
+                            : !stored.contains(d.name) ? QString()
                                                       : QStringLiteral("{400|150|180}1|2|3|%1;(%2)")
                                                             .arg(reshaped.contains(d.name) ? 9 : 4)
                                                             .arg(d.name));
@@ -91,6 +102,13 @@ struct Bench {
             return n;
         };
         seams.print = [this](qint64 id) { printed << id; };
+        seams.tables = [this] { return tables; };
+        seams.storeTables = [this](const TableSettings &t) {
+            if (storeRefusal.isEmpty())
+                tables = t;
+            return storeRefusal;
+        };
+        seams.locale = QLocale(QLocale::German, QLocale::Germany);
         window = std::make_unique<TrainingWindow>(std::move(seams));
         window->show();
         QVERIFY(QTest::qWaitForWindowExposed(window.get()));
@@ -715,6 +733,191 @@ private slots:
         b.keys(QStringLiteral("1R+"));
         QCOMPARE(b.log.sessionAttempts(b.w().sessionId()).value(0).arrival, std::optional<double>(1));
         QCOMPARE(b.log.sessionAttempts(b.w().sessionId()).value(0).points, std::nullopt);
+    }
+
+    // ---- tables
+
+    // The table chosen is kept as the current one and told to the main window; a session is
+    // played on it.
+    void aSessionIsPlayedOnTheChosenTable()
+    {
+        Bench b;
+        b.tables = TableSettings{{{DefaultTableName, 0}, {QStringLiteral("Heimtisch"), 2.5}}, 0};
+        b.w().reloadTables();
+        QCOMPARE(b.w().tableCombo->count(), 2);
+        QCOMPARE(b.w().tableCombo->currentText(), DefaultTableName);
+        QCOMPARE(QApplication::focusWidget(), b.w().seriesList);
+        QCOMPARE(shown(b.w().tableFigures), QStringLiteral("Korrektur 0,0 · gelernt: Noch keine Stöße mit Ankunft auf diesem Tisch."));
+        QSignalSpy told(&b.w(), &TrainingWindow::tableCorrectionChanged);
+        b.w().chooseTable(1);
+        QCOMPARE(b.tables.current, 1);
+        QCOMPARE(told.size(), 1);
+        QCOMPARE(told.at(0).at(0).toDouble(), 2.5);
+        QVERIFY(shown(b.w().tableFigures).startsWith(QStringLiteral("Korrektur +2,5")));
+        b.makeSeries(QStringLiteral("Abend"), 1);
+        b.keys(QStringLiteral("r12+"));
+        QCOMPARE(b.log.tableArrivals(QStringLiteral("Heimtisch")).size(), 1);
+        QVERIFY(b.log.tableArrivals(DefaultTableName).isEmpty());
+    }
+
+    void tablesMadeRenamedDeleted()
+    {
+        Bench b;
+        b.tables = TableSettings{{{DefaultTableName, 1}, {QStringLiteral("Heimtisch"), 2.5}}, 1};
+        b.w().reloadTables();
+        QSignalSpy told(&b.w(), &TrainingWindow::tableCorrectionChanged);
+        // A taken name is said, and nothing kept.
+        b.names.push_back(QStringLiteral(" tisch 1 "));
+        b.w().newTable();
+        QCOMPARE(b.dialogs.notices, QStringList{QStringLiteral("Einen Tisch „Tisch 1“ gibt es schon.")});
+        QCOMPARE(b.tables.tables.size(), 2);
+        // A new table starts without correction and is played on from now.
+        b.names.push_back(QStringLiteral("Keller"));
+        b.w().newTable();
+        QCOMPARE(b.tables.tables.constLast(), (TableEntry{QStringLiteral("Keller"), 0}));
+        QCOMPARE(b.tables.current, 2);
+        QCOMPARE(b.w().tableCombo->currentText(), QStringLiteral("Keller"));
+        QCOMPARE(told.size(), 1);
+        QCOMPARE(told.at(0).at(0).toDouble(), 0.0);
+        // Cancelled: nothing.
+        b.w().newTable();
+        QCOMPARE(b.tables.tables.size(), 3);
+
+        // Shots played on a renamed table count for its new name.
+        b.makeSeries(QStringLiteral("Abend"), 1);
+        b.keys(QStringLiteral("r12+r"));
+        b.names.push_back(QStringLiteral("Garage"));
+        b.w().renameTable();
+        QCOMPARE(b.tables.currentName(), QStringLiteral("Garage"));
+        QCOMPARE(b.log.tableArrivals(QStringLiteral("Garage")).size(), 1);
+        QVERIFY(b.log.tableArrivals(QStringLiteral("Keller")).isEmpty());
+
+        // Deleting asks; No keeps it.
+        b.w().deleteTable();
+        QCOMPARE(b.dialogs.questions.size(), 1);
+        QVERIFY(b.dialogs.questions.constLast().startsWith(QStringLiteral("Wollen Sie den Tisch „Garage“ wirklich löschen?")));
+        QCOMPARE(b.tables.tables.size(), 3);
+        b.dialogs.answers = {true};
+        b.w().deleteTable();
+        QCOMPARE(b.tables.tables.size(), 2);
+        QCOMPARE(b.tables.current, 0);
+        QCOMPARE(told.constLast().at(0).toDouble(), 1.0);
+        b.dialogs.answers = {true};
+        b.w().deleteTable();
+        QCOMPARE(b.tables.tables, (QList<TableEntry>{{QStringLiteral("Heimtisch"), 2.5}}));
+        // The last one stays.
+        b.w().deleteTable();
+        QCOMPARE(b.tables.tables.size(), 1);
+        QCOMPARE(b.dialogs.notices.constLast(),
+                 QStringLiteral("Ein Tisch muss bleiben: seine Korrektur gilt für die Werte im Hauptfenster."));
+    }
+
+    void settingsThatCannotBeKeptAreSaid()
+    {
+        Bench b;
+        b.tables = TableSettings{{{DefaultTableName, 0}, {QStringLiteral("Heimtisch"), 2.5}}, 0};
+        b.w().reloadTables();
+        b.storeRefusal = QStringLiteral("13 Keine Berechtigung");
+        QSignalSpy told(&b.w(), &TrainingWindow::tableCorrectionChanged);
+        b.w().chooseTable(1);
+        QCOMPARE(b.dialogs.notices.size(), 1);
+        QVERIFY(b.dialogs.notices[0].startsWith(QStringLiteral("Die Wahl des Tischs gilt nur, bis Karomat beendet wird")));
+        QVERIFY(b.dialogs.notices[0].endsWith(QStringLiteral("13 Keine Berechtigung")));
+        // It holds for this run all the same.
+        QCOMPARE(b.w().tables().current, 1);
+        QCOMPARE(told.size(), 1);
+    }
+
+    // A series of the worked example (S 50 − A 30 = 20) played with arrivals typed: after the
+    // summary the learned correction is offered when it differs by a tenth of a diamond or more.
+    void theLearnedCorrectionIsOffered_data()
+    {
+        QTest::addColumn<QStringList>("arrivals");
+        QTest::addColumn<double>("current");
+        QTest::addColumn<bool>("answer");
+        QTest::addColumn<QString>("question");
+        QTest::addColumn<double>("kept");
+        QTest::addColumn<QString>("figures");
+        const QStringList long3{"23", "23,5", "22,5", "23", "23"};
+        const QString asked = QStringLiteral("Auf „Tisch 1“ kommen die Bälle anders an, als das Diamantsystem sagt: gelernt "
+                                             "+3,0 aus 5 Stößen (Streuung ±0,0), eingestellt %1.\r\n\r\nDie gelernte "
+                                             "Korrektur +3,0 für „Tisch 1“ übernehmen?");
+        QTest::newRow("plays 3 long, taken") << long3 << 0.0 << true << asked.arg(QStringLiteral("0,0")) << 3.0
+                                             << QStringLiteral("Korrektur +3,0 · gelernt: +3,0 aus 5 Stößen (Streuung ±0,0)");
+        QTest::newRow("plays 3 long, declined") << long3 << -1.0 << false << asked.arg(QStringLiteral("−1,0")) << -1.0
+                                                << QStringLiteral("Korrektur −1,0 · gelernt: +3,0 aus 5 Stößen (Streuung ±0,0)");
+        QTest::newRow("set already") << long3 << 3.0 << true << QString() << 3.0
+                                     << QStringLiteral("Korrektur +3,0 · gelernt: +3,0 aus 5 Stößen (Streuung ±0,0)");
+        QTest::newRow("scatter around the system") << QStringList{"18", "21", "20", "22", "19"} << 0.0 << true << QString() << 0.0
+                                                   << QStringLiteral("Korrektur 0,0 · gelernt: 0,0 aus 5 Stößen (Streuung ±1,0)");
+        QTest::newRow("too few arrivals") << QStringList{"23", "23", "", "23", ""} << 0.0 << true << QString() << 0.0
+                                          << QStringLiteral("Korrektur 0,0 · gelernt: Zu wenige Stöße mit Ankunft: 3 von mindestens 5.");
+    }
+    void theLearnedCorrectionIsOffered()
+    {
+        QFETCH(QStringList, arrivals);
+        QFETCH(double, current);
+        QFETCH(bool, answer);
+        QFETCH(QString, question);
+        QFETCH(double, kept);
+        QFETCH(QString, figures);
+        Bench b;
+        const QString three = QStringLiteral("drei Banden");
+        PiecePlaces pieces = geometry::homePlaces();
+        pieces[0] = QPointF(242, 471.5);
+        b.realRecords.insert(QStringLiteral("Ecke"),
+                             buildDesignRecord(pieces, Worked, 4, QLocale(QLocale::German, QLocale::Germany)) + QStringLiteral("(Ecke)"));
+        b.listed = ListedDesigns{three, {QStringLiteral("Ecke")}, QString()};
+        b.tables.tables[0].correction = current;
+        b.w().reloadTables();
+        QSignalSpy told(&b.w(), &TrainingWindow::tableCorrectionChanged);
+        b.makeSeries(QStringLiteral("Ecke"), int(arrivals.size()));
+        b.dialogs.answers = {answer};
+        b.keys(QStringLiteral("r"));
+        for (const QString &arrival : arrivals)
+            b.keys(arrival + QLatin1Char('+'));
+        QCOMPARE(b.w().page(), TrainingWindow::Page::Summary);
+        QCOMPARE(b.dialogs.questions, question.isEmpty() ? QStringList() : QStringList{question});
+        QCOMPARE(b.tables.currentCorrection(), kept);
+        QCOMPARE(told.size(), kept != current ? 1 : 0);
+        b.keys(QStringLiteral("r"));
+        QCOMPARE(shown(b.w().tableFigures), figures);
+        // Declined, it can still be taken with the button.
+        QCOMPARE(b.w().takeButton->isEnabled(), !answer && !question.isEmpty());
+        if (b.w().takeButton->isEnabled()) {
+            QTest::mouseClick(b.w().takeButton, Qt::LeftButton);
+            QCOMPARE(b.tables.currentCorrection(), 3.0);
+            QCOMPARE(told.constLast().at(0).toDouble(), 3.0);
+        }
+    }
+
+    // A design of another shape now, or no longer stored, teaches nothing.
+    void otherShapesAndDesignsOutsideTheSystemTeachNothing()
+    {
+        Bench b;
+        PiecePlaces pieces = geometry::homePlaces();
+        pieces[0] = QPointF(242, 471.5);
+        const QLocale german(QLocale::German, QLocale::Germany);
+        const QString three = QStringLiteral("drei Banden");
+        b.realRecords.insert(QStringLiteral("Ecke"), buildDesignRecord(pieces, Worked, 4, german) + QStringLiteral("(Ecke)"));
+        b.listed = ListedDesigns{three, {QStringLiteral("Ecke")}, QString()};
+        b.makeSeries(QStringLiteral("Ecke"), 5);
+        b.keys(QStringLiteral("r23+23+23+23+23+r"));
+        QVERIFY(shown(b.w().tableFigures).endsWith(QStringLiteral("+3,0 aus 5 Stößen (Streuung ±0,0)")));
+        // The design's last cushion moved since: another shape.
+        b.realRecords.insert(QStringLiteral("Ecke"),
+                             buildDesignRecord(pieces, path({{250, 480}, {41, 232}, {202, 24}, {303, 154}, {41, 500}}), 4, german)
+                                 + QStringLiteral("(Ecke)"));
+        b.w().reloadTables();
+        QVERIFY(shown(b.w().tableFigures).endsWith(QStringLiteral("Noch keine Stöße mit Ankunft auf diesem Tisch.")));
+        // The shape played back in the design file: its shots count again.
+        b.realRecords.insert(QStringLiteral("Ecke"), buildDesignRecord(pieces, Worked, 4, german) + QStringLiteral("(Ecke)"));
+        b.w().reloadTables();
+        QVERIFY(shown(b.w().tableFigures).endsWith(QStringLiteral("+3,0 aus 5 Stößen (Streuung ±0,0)")));
+        b.realRecords.remove(QStringLiteral("Ecke"));
+        b.stored.removeAll(QStringLiteral("Ecke"));
+        b.w().reloadTables();
+        QVERIFY(shown(b.w().tableFigures).endsWith(QStringLiteral("Noch keine Stöße mit Ankunft auf diesem Tisch.")));
     }
 };
 
