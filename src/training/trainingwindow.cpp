@@ -248,11 +248,11 @@ void TrainingWindow::buildOverview(QWidget *page)
     deleteButton = button(QStringLiteral("Reihe löschen …"), QStringLiteral("Entf in der Liste der Reihen, oder Strg+Entf"));
     startButton = button(QStringLiteral("Starten"), QStringLiteral("Eingabetaste"));
     startButton->setFont(sized(font(), 13, true));
-    QPushButton *order[] = {newButton, renameButton, addButton, removeButton, upButton, downButton, deleteButton};
-    for (int i = 0; i < 7; ++i)
-        buttons->addWidget(order[i], i, 0);
-    buttons->addWidget(startButton, 7, 0);
-    buttons->setRowStretch(8, 1);
+    // Two columns of four, so that the lower half keeps room for the figures and the chart.
+    QPushButton *order[] = {newButton, renameButton, addButton, removeButton, upButton, downButton, deleteButton, startButton};
+    for (int i = 0; i < 8; ++i)
+        buttons->addWidget(order[i], i % 4, i / 4);
+    buttons->setRowStretch(4, 1);
     topLayout->addLayout(buttons);
 
     auto *bottom = new QWidget(split);
@@ -293,7 +293,7 @@ void TrainingWindow::buildOverview(QWidget *page)
     designTable->setToolTip(QStringLiteral("Strg+Pfeil hoch/runter ändert die Reihenfolge, Entf nimmt das Design aus der "
                                            "Reihe, Einfg fügt Designs aus dem Hauptfenster hinzu."));
     bottomLayout->addWidget(designTable, 1);
-    split->setStretchFactor(0, 2);
+    split->setStretchFactor(0, 1);
     split->setStretchFactor(1, 3);
 
     connect(seriesList, &QListWidget::currentRowChanged, this, [this] { showSeriesFigures(); });

@@ -1235,7 +1235,8 @@ class E2E(unittest.TestCase):
     def test_table_correction_learned_from_played_arrivals(self):
         """A series of the worked example (S 50 − A 30 = 20) played on a table renamed in the
         training window, each ball arriving about 3 long: the learned correction is offered after
-        the summary, taken, and then the readout and --werte add it."""
+        the summary, taken, and then the readout, --werte and the printed series add it; the
+        series' progress page holds the session."""
         worked = ("{472|242|180|230|120|90|565|4|565|4|565|4|565|4|565|4}"
                   "250|480|41|232;41|232|202|24;202|24|303|154;303|154|41|543;(Lang-kurz-lang)")
         with open(os.path.join(self.tmp, "Karomat.ini"), "wb") as f:
@@ -1314,6 +1315,19 @@ class E2E(unittest.TestCase):
         out = subprocess.run([k.exe, "--werte"], env=env, capture_output=True, text=True, timeout=60)
         self.assertEqual(out.returncode, 0, out.stderr)
         self.assertEqual(out.stdout.splitlines()[1], "drei Banden;Ecke;50,0;30,0;20,0;3,0;23,0;20,0;20,0;")
+        # The series printed for the table: its sheet reads with the table's correction, and the
+        # progress page holds the session just played.
+        pdf = os.path.join(self.tmp, "ecke.pdf")
+        out = subprocess.run([k.exe, "--pdf", pdf, "--reihe", "Ecke", "--training", log], env=env,
+                             capture_output=True, text=True, timeout=120)
+        self.assertEqual(out.returncode, 0, out.stderr)
+        text = run("pdftotext", "-enc", "UTF-8", pdf, "-").stdout
+        pages = [" ".join(page.split()) for page in text.split("\f") if page.strip()]
+        self.assertEqual(len(pages), 2, text)
+        self.assertIn("S 50 \u2212 A 30 = 20 (+3) 23", pages[0])
+        self.assertIn("Bisher: 80,0 %", pages[0])
+        for said in ("Fortschritt: Ecke", "Seite 2 von 2", "Ecke 5 4 80,0 % 80,0 % (5)", "Reihe gesamt 5 4 80,0 %"):
+            self.assertIn(said, pages[1])
         self.assertTrue(k.proc.poll() is None)
 
 
