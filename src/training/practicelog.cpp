@@ -827,6 +827,19 @@ struct PracticeLog::Impl {
         return run(q, QStringLiteral("SELECT 1 FROM series WHERE name = ? AND id <> ?"), {name, except}) && q.next();
     }
 
+    // A change of one series' row; false, with the message, when the series is gone.
+    bool updateSeries(const QString &sql, const QVariantList &values, QSqlError &error)
+    {
+        QSqlQuery q = query();
+        if (!run(q, sql, values, &error))
+            return false;
+        if (q.numRowsAffected() != 1) {
+            message = QStringLiteral("Diese Trainingsreihe gibt es nicht mehr.");
+            return false;
+        }
+        return true;
+    }
+
     bool writeItems(qint64 seriesId, const QList<SeriesItem> &list, QSqlError &error)
     {
         if (!run(QStringLiteral("DELETE FROM series_items WHERE series_id = ?"), {seriesId}, &error))
@@ -1174,14 +1187,7 @@ bool PracticeLog::renameSeries(qint64 id, const QString &name)
                 d->message = QStringLiteral("Eine Trainingsreihe „%1“ gibt es schon.").arg(name.trimmed());
                 return false;
             }
-            QSqlQuery q = d->query();
-            if (!d->run(q, QStringLiteral("UPDATE series SET name = ? WHERE id = ?"), {name.trimmed(), id}, &e))
-                return false;
-            if (q.numRowsAffected() != 1) {
-                d->message = QStringLiteral("Diese Trainingsreihe gibt es nicht mehr.");
-                return false;
-            }
-            return true;
+            return d->updateSeries(QStringLiteral("UPDATE series SET name = ? WHERE id = ?"), {name.trimmed(), id}, e);
         },
         changeFailedText);
 }
@@ -1211,14 +1217,8 @@ bool PracticeLog::setSeriesCounting(qint64 id, Counting counting)
 {
     return d->write(
         [&](QSqlError &e) {
-            QSqlQuery q = d->query();
-            if (!d->run(q, QStringLiteral("UPDATE series SET counting = ? WHERE id = ?"), {countingCode(counting), id}, &e))
-                return false;
-            if (q.numRowsAffected() != 1) {
-                d->message = QStringLiteral("Diese Trainingsreihe gibt es nicht mehr.");
-                return false;
-            }
-            return true;
+            return d->updateSeries(QStringLiteral("UPDATE series SET counting = ? WHERE id = ?"),
+                                   {countingCode(counting), id}, e);
         },
         changeFailedText);
 }

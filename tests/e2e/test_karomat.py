@@ -142,6 +142,22 @@ class Karomat:
         self.xdo("type", "--delay", 40, text)
         time.sleep(0.15)
 
+    def focus(self, window):
+        run("xdotool", "windowfocus", "--sync", window, env=self.env, check=False)
+        time.sleep(0.2)
+
+    def answer(self, title, text):
+        """Types text into the dialog of that title and closes it with Return."""
+        box = self.wait_for(title)
+        self.focus(box)
+        self.key("ctrl+a")
+        self.type(text)
+        self.key("Return")
+
+        def closed():
+            assert self.gone(title), "still open: " + title
+        eventually(closed)
+
     def screen(self, name=None):
         time.sleep(0.25)
         return Screen(self.display, name)
@@ -957,23 +973,11 @@ class E2E(unittest.TestCase):
         training = k.wait_for("^Training – Karomat$")
         self.assertTrue(os.path.exists(log))
 
-        def focus(window):
-            run("xdotool", "windowfocus", "--sync", window, env=k.env, check=False)
-            time.sleep(0.2)
-
-        def answer(title, text):
-            box = k.wait_for(title)
-            focus(box)
-            k.key("ctrl+a")
-            k.type(text)
-            k.key("Return")
-            eventually(lambda: self.assertTrue(k.gone(title)))
-
-        focus(training)
+        k.focus(training)
         k.key("ctrl+n")
-        answer("^Neue Trainingsreihe$", "Abend")
-        answer("^Versuche je Design$", "2")
-        focus(training)
+        k.answer("^Neue Trainingsreihe$", "Abend")
+        k.answer("^Versuche je Design$", "2")
+        k.focus(training)
         k.shows(lambda shot: None, "training-overview-empty")
         k.key("Return")  # starts the chosen series: its first design, in the list's order, on the table
         ecke, faq_mid = ((158 + 302) // 2, (408 + 300) // 2), ((60 + 302) // 2, (100 + 200) // 2)
@@ -1014,7 +1018,7 @@ class E2E(unittest.TestCase):
                               "Abend;zwei Banden;Faq;1;1;;", "Abend;zwei Banden;Faq;2;1;18,5;"])
         # Read while Karomat still runs: each attempt was committed as its key was pressed.
         printed()
-        focus(training)
+        k.focus(training)
         k.key("Return")  # back to the overview with the series' figures
         k.shows(lambda shot: None, "training-overview")
         self.assertTrue(k.proc.poll() is None)
@@ -1055,16 +1059,12 @@ class E2E(unittest.TestCase):
         k.key("F7")
         training = k.wait_for("^Training – Karomat$")
 
-        def focus(window):
-            run("xdotool", "windowfocus", "--sync", window, env=k.env, check=False)
-            time.sleep(0.2)
-
-        focus(training)
+        k.focus(training)
         k.key("Return")  # the only series, "Abend": five attempts of each design
         for key in ("plus", "plus", "minus", "plus", "plus", "plus", "minus", "plus", "plus", "plus"):
             k.key(key)
         k.key("Return")  # from the summary back to the overview
-        focus(training)
+        k.focus(training)
         k.key("alt+v")  # the tab "Verlauf"
         geo = dict(line.split("=") for line in k.xdo("getwindowgeometry", "--shell", training).split())
         left, top = int(geo["X"]), int(geo["Y"])
@@ -1081,7 +1081,7 @@ class E2E(unittest.TestCase):
                             os.path.join(SHOTS, "verlauf.png")], check=True)
         k.key("ctrl+e")
         box = k.wait_for("^Verlauf als Bild speichern$")
-        focus(box)
+        k.focus(box)
         path = os.path.join(self.tmp, "verlauf.png")
         k.key("alt+n")  # "Dateiname:", its suggested "Verlauf Reihe Abend.png" selected
         k.type(path)
@@ -1176,23 +1176,11 @@ class E2E(unittest.TestCase):
         k.key("F7")
         training = k.wait_for("^Training – Karomat$")
 
-        def focus(window):
-            run("xdotool", "windowfocus", "--sync", window, env=k.env, check=False)
-            time.sleep(0.2)
-
-        def answer(title, text):
-            box = k.wait_for(title)
-            focus(box)
-            k.key("ctrl+a")
-            k.type(text)
-            k.key("Return")
-            eventually(lambda: self.assertTrue(k.gone(title)))
-
-        focus(training)
+        k.focus(training)
         k.key("ctrl+n")
-        answer("^Neue Trainingsreihe$", "Kegel")
-        answer("^Versuche je Design$", "2")
-        focus(training)
+        k.answer("^Neue Trainingsreihe$", "Kegel")
+        k.answer("^Versuche je Design$", "2")
+        k.focus(training)
         k.key("alt+z")  # "Zählt:"
         k.key("Down")   # "Punkte (italienisch)", stored at once
         k.key("Return")  # starts the series
@@ -1258,31 +1246,19 @@ class E2E(unittest.TestCase):
         k.key("F7")
         training = k.wait_for("^Training – Karomat$")
 
-        def focus(window):
-            run("xdotool", "windowfocus", "--sync", window, env=k.env, check=False)
-            time.sleep(0.2)
-
-        def answer(title, text):
-            box = k.wait_for(title)
-            focus(box)
-            k.key("ctrl+a")
-            k.type(text)
-            k.key("Return")
-            eventually(lambda: self.assertTrue(k.gone(title)))
-
-        focus(training)
+        k.focus(training)
         k.key("alt+i")  # "Tische": its menu
         k.key("u")      # "Umbenennen …"
-        answer("^Tisch umbenennen$", "Vereinstisch 1")
+        k.answer("^Tisch umbenennen$", "Vereinstisch 1")
         def kept(text):
             with open(settings, encoding="utf-8", newline="") as f:
                 self.assertIn(text, f.read())
         eventually(lambda: kept("tisch1=Vereinstisch 1\r\n"))
-        focus(training)
+        k.focus(training)
         k.key("ctrl+n")
-        answer("^Neue Trainingsreihe$", "Ecke")
-        answer("^Versuche je Design$", "5")
-        focus(training)
+        k.answer("^Neue Trainingsreihe$", "Ecke")
+        k.answer("^Versuche je Design$", "5")
+        k.focus(training)
         k.key("Return")
         for arrival, key in (("23", "plus"), ("23,5", "plus"), ("22,5", "minus"), ("23", "plus")):
             k.type(arrival)
@@ -1290,7 +1266,7 @@ class E2E(unittest.TestCase):
         k.type("24")
         k.key("plus")  # the last attempt: the summary, and the question
         box = k.wait_for("^Karomat$")
-        focus(box)
+        k.focus(box)
         k.shows(lambda shot: None, "tables-offer")
         # Its text (+3,0 aus 5 Stößen, Streuung ±0,5, eingestellt +1,0) is on the screenshot: a
         # message box copies its text only on Windows. The unit tests compare it.
@@ -1298,7 +1274,7 @@ class E2E(unittest.TestCase):
         eventually(lambda: self.assertTrue(k.gone("^Karomat$")))
         eventually(lambda: kept("korrektur=3\r\n"))
         kept("korrektur1=3\r\n")
-        focus(training)
+        k.focus(training)
         k.key("Return")  # back to the overview: the table's correction and the learned one
         shot = k.screen("tables-overview")
         if SHOTS:  # the guide's picture: the training window's overview
@@ -1308,7 +1284,7 @@ class E2E(unittest.TestCase):
                             os.path.join(SHOTS, "tische.png")], check=True)
 
         # The main window's readout adds the table's correction: the series' design is on the table.
-        focus(k.window)
+        k.focus(k.window)
         k.key("F6")
         k.shows(lambda shot: self.assertEqual(k.table_pixel(shot, 303, 154), (40, 200, 70)), "tables-readout")
         env = {n: v for n, v in k.env.items() if n not in ("DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM")}

@@ -4,6 +4,7 @@
 #include "shell/trainingprint.h"
 
 #include "support/files.h"
+#include "support/playlog.h"
 #include "support/worked.h"
 
 #include <QDir>
@@ -22,24 +23,7 @@ const QDateTime Now(QDate(2025, 3, 14), QTime(18, 0));
 // One character an attempt of the current design, "1" a make; "|" moves on to the next design.
 void play(PracticeLog &log, qint64 seriesId, const QString &keys, const QDateTime &start)
 {
-    const std::optional<qint64> session = log.startSession(seriesId, start);
-    QVERIFY(session);
-    const Series series = *log.seriesById(seriesId);
-    int item = 0, n = 0;
-    for (QChar c : keys) {
-        if (c == QLatin1Char('|')) {
-            ++item;
-            continue;
-        }
-        NewAttempt a;
-        a.itemPosition = item;
-        a.section = series.items[item].section;
-        a.name = series.items[item].name;
-        a.fingerprint = designFingerprint(WorkedRecord);
-        a.made = c == QLatin1Char('1');
-        QVERIFY(log.recordAttempt(*session, a, start.addSecs(10 * ++n)));
-    }
-    QVERIFY(log.endSession(*session, start.addSecs(10 * n + 5)));
+    QVERIFY(test::playSession(log, seriesId, keys, start, designFingerprint(WorkedRecord)));
 }
 
 // "Abend": Eins (10 attempts), Zwei (4), Fehlt (3, not in the design file). Played 60 days ago,

@@ -2,6 +2,7 @@
 // series list and the design table, a session played showing up in it, and Ctrl+E saving it as
 // a PNG where the player says (a refused place said, nothing written).
 #include "support/fakedialogs.h"
+#include "support/playlog.h"
 #include "training/trainingwindow.h"
 
 #include <QApplication>
@@ -23,18 +24,7 @@ const QDateTime Start(QDate(2026, 1, 5), QTime(19, 0));
 // Plays a session of the series: "1" a make, "0" a miss, "|" the next design.
 void play(PracticeLog &log, qint64 seriesId, const QString &keys, const QDateTime &start)
 {
-    const qint64 session = *log.startSession(seriesId, start);
-    const Series series = *log.seriesById(seriesId);
-    int item = 0, n = 0;
-    for (QChar c : keys) {
-        if (c == QLatin1Char('|')) {
-            ++item;
-            continue;
-        }
-        NewAttempt a{item, series.items[item].section, series.items[item].name, QString(), c == QLatin1Char('1'), {}};
-        log.recordAttempt(session, a, start.addSecs(10 * ++n));
-    }
-    log.endSession(session, start.addSecs(10 * n + 5));
+    QVERIFY(test::playSession(log, seriesId, keys, start));
 }
 
 // A log of two series played on a few evenings, and the window on it.

@@ -1,7 +1,8 @@
 // The practice log as a player uses it: series, sessions played key by key, the figures it
 // counts (always pooled), a design's history against the design file, and the coach's copy.
-#include "training/practicelog.h"
+#include "support/playlog.h"
 #include "support/worked.h"
+#include "training/practicelog.h"
 
 #include <QDir>
 #include <QSqlDatabase>
@@ -30,35 +31,12 @@ const QDateTime Now = QDateTime(QDate(2025, 3, 14), QTime(18, 0));
 qint64 play(PracticeLog &log, qint64 seriesId, const QString &keys, const QDateTime &start,
             const QString &record = WorkedRecord)
 {
-    const std::optional<qint64> session = log.startSession(seriesId, start);
-    if (!session)
-        return 0;
-    const Series series = *log.seriesById(seriesId);
-    int item = 0, n = 0;
-    for (QChar c : keys) {
-        if (c == QLatin1Char('|')) {
-            ++item;
-            continue;
-        }
-        NewAttempt a;
-        a.itemPosition = item;
-        a.section = series.items[item].section;
-        a.name = series.items[item].name;
-        a.fingerprint = designFingerprint(record);
-        a.made = c == QLatin1Char('1');
-        if (!log.recordAttempt(*session, a, start.addSecs(10 * ++n)))
-            return 0;
-    }
-    log.endSession(*session, start.addSecs(10 * n + 5));
-    return *session;
+    return test::playSession(log, seriesId, keys, start, designFingerprint(record));
 }
 
 QList<SeriesItem> items(std::initializer_list<const char *> names, int attempts = 10)
 {
-    QList<SeriesItem> list;
-    for (const char *n : names)
-        list.append({Drei, QString::fromUtf8(n), attempts});
-    return list;
+    return test::seriesItems(Drei, names, attempts);
 }
 // Plays a session of a points series: one shot code (see shotCode) an attempt, all of the
 // first design. Returns the session.

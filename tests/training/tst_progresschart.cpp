@@ -1,6 +1,7 @@
 // The progress chart without a window: the log's per-session tallies, the figures charted (the
 // moving pooled figure, the best session), the time and value scales, the layout inside its
 // rect, and the drawing at device pixel ratios 1 and 2.
+#include "support/playlog.h"
 #include "training/progresschart.h"
 
 #include <QFontMetricsF>
@@ -20,34 +21,12 @@ QDateTime at(int y, int m, int d, int h = 18) { return QDateTime(QDate(y, m, d),
 // Plays a session: "1" a make, "0" a miss, "|" the next design of the series.
 qint64 play(PracticeLog &log, qint64 seriesId, const QString &keys, const QDateTime &start)
 {
-    const std::optional<qint64> session = log.startSession(seriesId, start);
-    if (!session)
-        return 0;
-    const Series series = *log.seriesById(seriesId);
-    int item = 0, n = 0;
-    for (QChar c : keys) {
-        if (c == QLatin1Char('|')) {
-            ++item;
-            continue;
-        }
-        NewAttempt a;
-        a.itemPosition = item;
-        a.section = series.items[item].section;
-        a.name = series.items[item].name;
-        a.made = c == QLatin1Char('1');
-        if (!log.recordAttempt(*session, a, start.addSecs(10 * ++n)))
-            return 0;
-    }
-    log.endSession(*session, start.addSecs(10 * n + 5));
-    return *session;
+    return test::playSession(log, seriesId, keys, start);
 }
 
 QList<SeriesItem> items(std::initializer_list<const char *> names, int attempts = 10)
 {
-    QList<SeriesItem> list;
-    for (const char *n : names)
-        list.append({Drei, QString::fromUtf8(n), attempts});
-    return list;
+    return test::seriesItems(Drei, names, attempts);
 }
 
 // Points from "value/attempts@day-offset-from-Now" cells.
