@@ -15,6 +15,14 @@
 
 namespace karomat {
 
+QFont sheetFont(double pixels, bool bold)
+{
+    QFont f(QStringLiteral("Liberation Sans"));
+    f.setPixelSize(std::max(1, int(std::lround(pixels))));
+    f.setBold(bold);
+    return f;
+}
+
 namespace {
 
 const QColor BallColours[3] = {QColor(0xF4, 0xF4, 0xEC), QColor(0xF2, 0xCC, 0x10), QColor(0xD8, 0x10, 0x10)};
@@ -37,14 +45,6 @@ Measures measuresFor(int perPage)
     if (perPage == 2)
         return {4.4, 3.2, 2.8, 3, 7.0, 5};
     return {5.5, 3.8, 3.2, 4, 8.0, 6};
-}
-
-QFont sheetFont(double pixels, bool bold = false)
-{
-    QFont f(QStringLiteral("Liberation Sans"));
-    f.setPixelSize(std::max(1, int(std::lround(pixels))));
-    f.setBold(bold);
-    return f;
 }
 
 // Where a loaded design puts piece i: its stored place, or home for a field it lacked.

@@ -19,6 +19,7 @@
 #include <array>
 #include <functional>
 
+class QFont;
 class QPainter;
 class QPagedPaintDevice;
 
@@ -30,6 +31,9 @@ struct SheetTally {
     int sessions = TallySessions;    // columns
     QString figure;                  // the player's figure so far, "Bisher: 62,5 %"
 };
+
+// The printed pages' typeface at a size in the painter's pixels, the same on every machine.
+QFont sheetFont(double pixels, bool bold = false);
 
 struct SheetDesign {
     QString name, cushions;

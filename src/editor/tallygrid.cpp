@@ -1,5 +1,7 @@
 #include "editor/tallygrid.h"
 
+#include "editor/sheet.h"
+
 #include <QFont>
 #include <QFontMetricsF>
 #include <QPainter>
@@ -22,14 +24,6 @@ TallyMeasures tallyMeasures(int perPage)
     if (perPage == 2)
         return {7.5, 4.5, 4.5, 4.5, 2.5, 3.2, 5.0, 2.8};
     return {8.5, 5.0, 5.0, 5.0, 3.0, 3.4, 6.0, 3.2};
-}
-
-QFont tallyFont(double pixels, bool bold = false)
-{
-    QFont f(QStringLiteral("Liberation Sans"));
-    f.setPixelSize(std::max(1, int(std::lround(pixels))));
-    f.setBold(bold);
-    return f;
 }
 
 double blockWidth(double mm, const TallyMeasures &m, int sessions) { return (m.number + sessions * m.column) * mm; }
@@ -105,7 +99,7 @@ void paintTallyGrid(QPainter &p, const TallyGrid &g, const QString &figure, doub
     const TallyMeasures m = tallyMeasures(perPage);
     p.save();
     p.setPen(Qt::black);
-    p.setFont(tallyFont(m.type * mm, true));
+    p.setFont(sheetFont(m.type * mm, true));
     p.drawText(g.figure, Qt::AlignLeft | Qt::AlignVCenter,
                QFontMetricsF(p.font()).elidedText(figure, Qt::ElideRight, g.figure.width()));
     // A line at each column's head to write the session's date on.
@@ -114,7 +108,7 @@ void paintTallyGrid(QPainter &p, const TallyGrid &g, const QString &figure, doub
         p.drawLine(QPointF(d.left() + 0.8 * mm, d.bottom() - 0.8 * mm), QPointF(d.right() - 0.8 * mm, d.bottom() - 0.8 * mm));
     // The attempts' numbers, smaller where the rows are low.
     const double rowH = g.numbers.isEmpty() ? 0 : g.numbers.constFirst().height();
-    p.setFont(tallyFont(std::min(m.type * mm, rowH * 0.75)));
+    p.setFont(sheetFont(std::min(m.type * mm, rowH * 0.75)));
     p.setPen(Qt::black);
     for (int a = 0; a < g.numbers.size(); ++a)
         p.drawText(g.numbers[a].adjusted(0, 0, -0.8 * mm, 0), Qt::AlignRight | Qt::AlignVCenter, QString::number(a + 1));

@@ -40,11 +40,7 @@ bool Form1::showListedDesign(const QString &section, const QString &name)
 
 QStringList Form1::storedRecords(const QList<SeriesItem> &designs) const
 {
-    QList<std::pair<QString, QString>> named;
-    named.reserve(designs.size());
-    for (const SeriesItem &d : designs)
-        named.append({d.section, d.name});
-    return m_designs.records(named);
+    return seriesRecords(m_designs, designs);
 }
 
 void Form1::OpenTraining()

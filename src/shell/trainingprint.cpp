@@ -19,14 +19,6 @@ namespace karomat {
 
 namespace {
 
-QFont printFont(double pixels, bool bold = false)
-{
-    QFont f(QStringLiteral("Liberation Sans"));
-    f.setPixelSize(std::max(1, int(std::lround(pixels))));
-    f.setBold(bold);
-    return f;
-}
-
 constexpr double RowMm = 6.5, TitleMm = 10, ChartMm = 85, GapMm = 5;
 
 int sheetPages(const SeriesPrint &print, int perPage) { return sheetPageCount(print.sheets.size(), perPage); }
@@ -40,7 +32,7 @@ void paintProgressPage(QPainter &p, const ProgressPage &part, double mm, const S
     paintPageFrame(p, frame, mm, QStringLiteral("Trainingsreihe „%1“").arg(print.seriesName), printed, page, pages);
     p.save();
     p.setPen(Qt::black);
-    p.setFont(printFont(5.5 * mm, true));
+    p.setFont(sheetFont(5.5 * mm, true));
     p.drawText(part.title, Qt::AlignLeft | Qt::AlignVCenter,
                QFontMetricsF(p.font()).elidedText(QStringLiteral("Fortschritt: ") + print.seriesName, Qt::ElideRight,
                                                   part.title.width()));
@@ -48,7 +40,7 @@ void paintProgressPage(QPainter &p, const ProgressPage &part, double mm, const S
         paintChart(p, part.chart, print.chart, mm);
     const auto paintRow = [&](const QRectF &row, const QStringList &cells, bool bold) {
         const QList<QRectF> columns = progressColumns(row);
-        p.setFont(printFont(3.4 * mm, bold));
+        p.setFont(sheetFont(3.4 * mm, bold));
         for (qsizetype c = 0; c < columns.size() && c < cells.size(); ++c) {
             const QRectF in = columns[c].adjusted(1 * mm, 0, -1 * mm, 0);
             p.drawText(in, (c == 0 ? Qt::AlignLeft : Qt::AlignRight) | Qt::AlignVCenter,
@@ -128,6 +120,15 @@ QStringList progressCells(const ProgressRow &row, FigureKind kind)
     const int count = kind == FigureKind::Rate ? s.overall.makes : s.overall.points;
     return {row.label, QString::number(s.overall.attempts), QString::number(count),
             figureText(tallyFigure(s.overall, kind), kind), last30, best};
+}
+
+QStringList seriesRecords(const DesignLibrary &designs, const QList<SeriesItem> &items)
+{
+    QList<std::pair<QString, QString>> named;
+    named.reserve(items.size());
+    for (const SeriesItem &item : items)
+        named.append({item.section, item.name});
+    return designs.records(named);
 }
 
 SeriesPrint seriesPrint(const SeriesOverview &overview, const QStringList &records, const QList<SessionTally> &sessions,
@@ -278,10 +279,7 @@ int writeSeriesPdf(const QString &file, const QString &designPath, const QString
         std::fprintf(err, "%s\n", qPrintable(log.message()));
         return 1;
     }
-    QList<std::pair<QString, QString>> named;
-    for (const SeriesItem &item : series->items)
-        named.append({item.section, item.name});
-    const SeriesPrint print = seriesPrint(*overview, DesignLibrary(designPath).records(named), sessions.get(), now,
+    const SeriesPrint print = seriesPrint(*overview, seriesRecords(DesignLibrary(designPath), series->items), sessions.get(), now,
                                           locale, correction, chartKindOf(overview->series.counting));
     for (const QString &line : print.leftOut)
         std::fprintf(err, "%s\n", qPrintable(line));

@@ -49,6 +49,9 @@ struct SeriesPrint {
     QList<ProgressRow> rows;    // every design of the series, then the series as a whole
     ChartData chart;            // the series' sessions
 };
+// What the design file holds for each design of a series, "" where it holds none; read once.
+QStringList seriesRecords(const DesignLibrary &designs, const QList<SeriesItem> &items);
+
 // records: what the design file holds for each of the overview's designs ("" for none);
 // sessions: the series' own, in the order played.
 SeriesPrint seriesPrint(const SeriesOverview &overview, const QStringList &records, const QList<SessionTally> &sessions,

@@ -1213,10 +1213,10 @@ void TrainingWindow::buildTables(QWidget *page, QVBoxLayout *layout)
 void TrainingWindow::reloadTables()
 {
     m_tables = m_seams.tables();
-    showTables();
+    showTables(true);
 }
 
-void TrainingWindow::showTables()
+void TrainingWindow::showTables(bool refit)
 {
     {
         const QSignalBlocker quiet(tableCombo);
@@ -1225,8 +1225,10 @@ void TrainingWindow::showTables()
             tableCombo->addItem(t.name);
         tableCombo->setCurrentIndex(m_tables.current);
     }
-    // Read once a table is shown, not at every series chosen: the fit reads the whole log.
-    m_fit = fitTable(m_seams.log->tableArrivals(m_tables.currentName()), m_seams.storedRecords, m_seams.locale);
+    // Only when the tables are read afresh or another table is shown, not at every series
+    // chosen or correction taken: the fit reads the whole log.
+    if (refit)
+        m_fit = fitTable(m_seams.log->tableArrivals(m_tables.currentName()), m_seams.storedRecords, m_seams.locale);
     const QString own = QStringLiteral("Korrektur %1").arg(correctionText(m_tables.currentCorrection()));
     tableFigures->setText(own + Dot + QStringLiteral("gelernt: ") + fitText(m_fit));
     takeButton->setEnabled(m_fit.correction && takenCorrection(m_fit) != m_tables.currentCorrection());
@@ -1234,15 +1236,15 @@ void TrainingWindow::showTables()
 
 bool TrainingWindow::keepTables(const TableSettings &tables, const QString &what)
 {
-    const bool correctionChanged = tables.currentCorrection() != m_tables.currentCorrection()
-                                   || tables.currentName() != m_tables.currentName();
+    const bool otherTable = tables.currentName() != m_tables.currentName();
+    const bool correctionChanged = otherTable || tables.currentCorrection() != m_tables.currentCorrection();
     m_tables = tables;
     const QString why = m_seams.storeTables(tables);
     if (!why.isEmpty())
         dialogs().notice(QStringLiteral("%1 gilt nur, bis Karomat beendet wird: die Einstellungen konnten nicht "
                                         "gespeichert werden.\n\n%2")
                              .arg(what, why));
-    showTables();
+    showTables(otherTable);
     if (correctionChanged)
         emit tableCorrectionChanged(m_tables.currentCorrection());
     return why.isEmpty();

@@ -213,7 +213,7 @@ private:
     void showShot();
     bool countsPoints() const;
     void buildTables(QWidget *page, QVBoxLayout *layout);
-    void showTables();
+    void showTables(bool refit); // refit: the learned correction counted afresh from the log
     bool keepTables(const TableSettings &tables, const QString &what);
     void offerFit();
     TableSettings m_tables;

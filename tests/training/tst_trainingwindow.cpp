@@ -891,6 +891,29 @@ private slots:
         }
     }
 
+    // Each table shows what was learned on it: switching tables shows the other one's fit.
+    void eachTableShowsItsOwnLearnedCorrection()
+    {
+        Bench b;
+        PiecePlaces pieces = geometry::homePlaces();
+        pieces[0] = QPointF(242, 471.5);
+        b.realRecords.insert(QStringLiteral("Ecke"),
+                             buildDesignRecord(pieces, Worked, 4, QLocale(QLocale::German, QLocale::Germany)) + QStringLiteral("(Ecke)"));
+        b.listed = ListedDesigns{QStringLiteral("drei Banden"), {QStringLiteral("Ecke")}, QString()};
+        b.tables = TableSettings{{{DefaultTableName, 0}, {QStringLiteral("Heimtisch"), 0}}, 0};
+        b.w().reloadTables();
+        b.makeSeries(QStringLiteral("Ecke"), 5);
+        b.dialogs.answers = {false};
+        b.keys(QStringLiteral("r23+23+23+23+23+r"));
+        const QString learned = QStringLiteral("+3,0 aus 5 Stößen (Streuung ±0,0)");
+        const QString none = QStringLiteral("Noch keine Stöße mit Ankunft auf diesem Tisch.");
+        QVERIFY(shown(b.w().tableFigures).endsWith(learned));
+        b.w().chooseTable(1);
+        QVERIFY2(shown(b.w().tableFigures).endsWith(none), qPrintable(shown(b.w().tableFigures)));
+        b.w().chooseTable(0);
+        QVERIFY(shown(b.w().tableFigures).endsWith(learned));
+    }
+
     // A design of another shape now, or no longer stored, teaches nothing.
     void otherShapesAndDesignsOutsideTheSystemTeachNothing()
     {
